@@ -79,8 +79,6 @@ struct MemoryOptions {
   int rows = 32;
 };
 
-class Backend;  // the bytes in and out: process terminal/pipe or memory
-
 class Console {
  public:
   // The console of this process, over standard input and output.
@@ -187,8 +185,7 @@ class Console {
   Clock& clock();
 
  private:
-  explicit Console(std::unique_ptr<Backend> backend, Clock* clock,
-                   std::unique_ptr<Clock> owned_clock);
+  Console(Clock* clock, std::unique_ptr<Clock> owned_clock);
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

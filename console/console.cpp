@@ -1,0 +1,775 @@
+#include "console.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <time.h>
+
+#include "terminal.h"
+
+namespace con {
+
+// ---- clocks ---------------------------------------------------------------
+
+void RecordingClock::sleep_ms(int ms) {
+  std::lock_guard<std::mutex> lock(mu_);
+  sleeps_.push_back(ms);
+  if (ms > 0) {
+    slept_ms_ += ms;
+  }
+}
+
+std::time_t RecordingClock::now() {
+  std::lock_guard<std::mutex> lock(mu_);
+  return time_ + static_cast<std::time_t>(slept_ms_ / 1000);
+}
+
+void RecordingClock::set_now(std::time_t t) {
+  std::lock_guard<std::mutex> lock(mu_);
+  time_ = t;
+  slept_ms_ = 0;
+}
+
+std::vector<int> RecordingClock::sleeps() const {
+  std::lock_guard<std::mutex> lock(mu_);
+  return sleeps_;
+}
+
+long long RecordingClock::total_slept_ms() const {
+  std::lock_guard<std::mutex> lock(mu_);
+  long long total = 0;
+  for (int ms : sleeps_) total += ms > 0 ? ms : 0;
+  return total;
+}
+
+namespace {
+
+class SystemClock : public Clock {
+ public:
+  void sleep_ms(int ms) override {
+    if (ms <= 0) return;
+    // <chrono> cannot be compiled with CP949 literals, so nanosleep it is.
+    struct timespec ts {ms / 1000, static_cast<long>(ms % 1000) * 1000000L};
+    while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
+    }
+  }
+  std::time_t now() override { return std::time(nullptr); }
+};
+
+bool is_blank(int c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' ||
+         c == '\r';
+}
+
+// The press-a-key line of the platform pause.
+constexpr const char* kPauseLine = "계속하려면 아무 키나 누르십시오 . . . ";
+
+}  // namespace
+
+// ---- the console's state --------------------------------------------------
+
+struct Console::Impl {
+  bool memory = false;
+  bool terminal = false;  // effects act (process: stdout is a tty)
+  Clock* clock = nullptr;
+  std::unique_ptr<Clock> owned_clock;
+
+  // Input: CP949 bytes read but not yet taken.  Lock order: in_mu, then
+  // out_mu (a read flushes output before it waits).
+  std::mutex in_mu;
+  std::string in;
+  std::size_t in_pos = 0;
+  bool in_eof = false;
+  bool skip_to_line_end = false;  // a discard met a line not yet all read
+  bool line_start = true;  // the byte before in[0] ended a line
+  std::unique_ptr<enc::Utf8ToCp949> in_conv;
+  std::unique_ptr<enc::Utf8ToCp949> key_conv;
+  std::string keys;  // converted bytes of keys read raw, not yet taken
+  bool keys_held = false;
+
+  // Output.
+  std::mutex out_mu;
+  std::string out;  // process: bytes for the terminal; memory: transcript
+  std::unique_ptr<enc::Cp949ToUtf8> out_conv;
+  bool cursor_hidden = false;
+  bool colors_used = false;
+
+  // Where the cursor stands in the screen buffer, and which buffer row the
+  // top of the window shows (process terminal only).
+  int row = 0;
+  int col = 0;
+  int top = 0;
+  bool top_known = false;
+
+  // The in-memory screen of a terminal-like memory console.
+  std::vector<std::string> grid;
+  std::vector<std::vector<unsigned char>> grid_colors;
+  int cur_color = kGray;
+  int cols = 100;
+  int rows = 32;
+
+  std::mutex rand_mu;
+  unsigned long rand_state = 1;
+
+  // -- input --
+  bool fill();
+  int next();
+  int peek(std::size_t ahead = 0);
+  void drop_rest_of_line();
+
+  // -- output (out_mu held) --
+  void emit_text(std::string_view cp949);
+  void emit_control(const std::string& seq);
+  void flush_locked();
+  void track(std::string_view cp949);
+  void grid_put(std::string_view cp949);
+  void ensure_row(int r);
+};
+
+bool Console::Impl::fill() {
+  if (in_eof) return false;
+  if (memory) {
+    in_eof = true;
+    return false;
+  }
+  {
+    std::lock_guard<std::mutex> lock(out_mu);
+    flush_locked();
+  }
+  char buf[8192];
+  for (;;) {
+    ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    std::string got;
+    if (n <= 0) {
+      in_eof = true;
+      if (in_conv) got = in_conv->finish();
+    } else {
+      got = in_conv ? in_conv->feed(std::string_view(buf, n))
+                    : std::string(buf, n);
+    }
+    if (skip_to_line_end) {
+      std::size_t nl = got.find('\n');
+      if (nl == std::string::npos) {
+        got.clear();
+      } else {
+        got.erase(0, nl + 1);
+        skip_to_line_end = false;
+      }
+    }
+    if (in_pos > 0 && in_pos == in.size()) {
+      line_start = in.back() == '\n';
+      in.clear();
+      in_pos = 0;
+    }
+    in += got;
+    if (!got.empty()) return true;
+    if (in_eof) return false;
+  }
+}
+
+int Console::Impl::peek(std::size_t ahead) {
+  while (in_pos + ahead >= in.size()) {
+    if (!fill()) return kEof;
+  }
+  return static_cast<unsigned char>(in[in_pos + ahead]);
+}
+
+int Console::Impl::next() {
+  int c = peek();
+  if (c != kEof) ++in_pos;
+  return c;
+}
+
+void Console::Impl::drop_rest_of_line() {
+  if (!memory && term::caps().in_tty) {
+    // A terminal delivers one line per read: what is buffered is the line
+    // being read, and the rest of what was typed goes with tcflush.
+    in.clear();
+    in_pos = 0;
+    line_start = true;
+    return;
+  }
+  std::size_t nl = in.find('\n', in_pos);
+  if (nl != std::string::npos) {
+    in_pos = nl + 1;
+    return;
+  }
+  bool at_line_start = in_pos == 0 ? line_start : in[in_pos - 1] == '\n';
+  bool mid_line = in_pos < in.size() || !at_line_start;
+  in.clear();
+  in_pos = 0;
+  line_start = true;
+  // The rest of a line that has not all arrived is dropped as it comes.
+  if (mid_line && !in_eof) skip_to_line_end = true;
+}
+
+void Console::Impl::ensure_row(int r) {
+  while (static_cast<int>(grid.size()) <= r) {
+    grid.emplace_back();
+    grid_colors.emplace_back();
+  }
+}
+
+void Console::Impl::grid_put(std::string_view cp949) {
+  for (char ch : cp949) {
+    if (ch == '\n') {
+      ++row;
+      col = 0;
+      continue;
+    }
+    if (ch == '\r') {
+      col = 0;
+      continue;
+    }
+    if (ch == '\t') {
+      col = (col / 8 + 1) * 8;
+      continue;
+    }
+    ensure_row(row);
+    std::string& line = grid[row];
+    auto& colors = grid_colors[row];
+    if (static_cast<int>(line.size()) <= col) {
+      line.resize(col + 1, ' ');
+      colors.resize(col + 1, static_cast<unsigned char>(kGray));
+    }
+    line[col] = ch;
+    colors[col] = static_cast<unsigned char>(cur_color);
+    ++col;
+  }
+}
+
+void Console::Impl::track(std::string_view cp949) {
+  int width = term::window_cols();
+  int height = term::window_rows();
+  for (char ch : cp949) {
+    switch (ch) {
+      case '\n':
+        ++row;
+        col = 0;
+        break;
+      case '\r':
+        col = 0;
+        break;
+      case '\t':
+        col = std::min(width - 1, (col / 8 + 1) * 8);
+        break;
+      case '\b':
+        if (col > 0) --col;
+        break;
+      default:
+        if (col >= width) {
+          ++row;
+          col = 0;
+        }
+        ++col;
+    }
+    if (top_known && row - top >= height) top = row - height + 1;
+  }
+}
+
+void Console::Impl::emit_text(std::string_view cp949) {
+  if (memory) {
+    out.append(cp949);
+    if (terminal) grid_put(cp949);
+    return;
+  }
+  if (terminal) track(cp949);
+  if (out_conv) {
+    out += out_conv->feed(cp949);
+  } else {
+    out.append(cp949);
+  }
+}
+
+void Console::Impl::emit_control(const std::string& seq) {
+  if (!memory) out += seq;
+}
+
+void Console::Impl::flush_locked() {
+  if (memory) return;
+  if (cursor_hidden) {
+    out += term::show_cursor();
+    cursor_hidden = false;
+  }
+  const char* p = out.data();
+  std::size_t n = out.size();
+  while (n > 0) {
+    ssize_t w = ::write(STDOUT_FILENO, p, n);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      break;  // the reader went away: nothing more can be shown
+    }
+    p += w;
+    n -= static_cast<std::size_t>(w);
+  }
+  out.clear();
+}
+
+// ---- construction ---------------------------------------------------------
+
+Console::Console(Clock* clock, std::unique_ptr<Clock> owned_clock)
+    : impl_(std::make_unique<Impl>()) {
+  impl_->owned_clock = std::move(owned_clock);
+  impl_->clock = clock ? clock : impl_->owned_clock.get();
+}
+
+Console::~Console() {
+  if (!impl_->memory) {
+    std::lock_guard<std::mutex> lock(impl_->out_mu);
+    if (impl_->colors_used) impl_->emit_control(term::reset_colors());
+    impl_->flush_locked();
+    term::leave_raw();
+  }
+}
+
+Console& Console::process() {
+  static Console* console = [] {
+    auto* c = new Console(nullptr, std::make_unique<SystemClock>());
+    Impl& m = *c->impl_;
+    const term::Caps& caps = term::caps();
+    m.terminal = caps.out_tty;
+    if (!enc::locale_is_cp949()) {
+      m.out_conv = std::make_unique<enc::Cp949ToUtf8>(true);
+      m.in_conv = std::make_unique<enc::Utf8ToCp949>();
+      m.key_conv = std::make_unique<enc::Utf8ToCp949>();
+    }
+    std::signal(SIGPIPE, SIG_IGN);
+    term::install_restore();
+    // Whatever way the program ends normally, what it wrote reaches the
+    // screen and the terminal is left as it was found.
+    std::atexit([] {
+      Console& self = Console::process();
+      std::lock_guard<std::mutex> lock(self.impl_->out_mu);
+      if (self.impl_->colors_used) self.impl_->emit_control(term::reset_colors());
+      self.impl_->flush_locked();
+      term::leave_raw();
+    });
+    return c;
+  }();
+  return *console;
+}
+
+std::unique_ptr<Console> Console::memory(std::string input_cp949, Clock* clock,
+                                         MemoryOptions options) {
+  std::unique_ptr<Clock> owned;
+  if (clock == nullptr) owned = std::make_unique<RecordingClock>();
+  std::unique_ptr<Console> c(new Console(clock, std::move(owned)));
+  Impl& m = *c->impl_;
+  m.memory = true;
+  m.terminal = options.terminal;
+  m.cols = options.cols;
+  m.rows = options.rows;
+  m.in = std::move(input_cp949);
+  return c;
+}
+
+// ---- writing --------------------------------------------------------------
+
+void Console::write(std::string_view text) {
+  std::lock_guard<std::mutex> lock(impl_->out_mu);
+  impl_->emit_text(text);
+}
+
+void Console::line(std::string_view text) {
+  std::lock_guard<std::mutex> lock(impl_->out_mu);
+  impl_->emit_text(text);
+  impl_->emit_text("\n");
+}
+
+void Console::vprint(const char* format, va_list args) {
+  va_list copy;
+  va_copy(copy, args);
+  char small[512];
+  int n = std::vsnprintf(small, sizeof small, format, copy);
+  va_end(copy);
+  if (n < 0) return;
+  if (static_cast<std::size_t>(n) < sizeof small) {
+    write(std::string_view(small, n));
+    return;
+  }
+  std::string big(static_cast<std::size_t>(n) + 1, '\0');
+  std::vsnprintf(big.data(), big.size(), format, args);
+  big.resize(n);
+  write(big);
+}
+
+void Console::print(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  vprint(format, args);
+  va_end(args);
+}
+
+void Console::put_char(int c) {
+  char ch = static_cast<char>(c);
+  write(std::string_view(&ch, 1));
+}
+
+void Console::OUT() {
+  std::lock_guard<std::mutex> lock(impl_->out_mu);
+  impl_->flush_locked();
+}
+
+// ---- reading --------------------------------------------------------------
+
+int Console::get_char() {
+  std::lock_guard<std::mutex> lock(impl_->in_mu);
+  return impl_->next();
+}
+
+int Console::peek_char() {
+  std::lock_guard<std::mutex> lock(impl_->in_mu);
+  return impl_->peek();
+}
+
+void Console::unget_char(int c) {
+  if (c == kEof) return;
+  std::lock_guard<std::mutex> lock(impl_->in_mu);
+  Impl& m = *impl_;
+  if (m.in_pos > 0) {
+    m.in[--m.in_pos] = static_cast<char>(c);
+  } else {
+    m.in.insert(m.in.begin(), static_cast<char>(c));
+  }
+}
+
+bool Console::input_ended() {
+  std::lock_guard<std::mutex> lock(impl_->in_mu);
+  Impl& m = *impl_;
+  return m.in_eof && m.in_pos >= m.in.size();
+}
+
+bool Console::read_number(int& value) {
+  std::lock_guard<std::mutex> lock(impl_->in_mu);
+  Impl& m = *impl_;
+  while (is_blank(m.peek())) m.next();
+  std::size_t ahead = 0;
+  int c = m.peek();
+  bool negative = false;
+  if (c == '+' || c == '-') {
+    negative = c == '-';
+    ahead = 1;
+  }
+  c = m.peek(ahead);
+  if (c < '0' || c > '9') return false;  // sign and all stay unread
+  m.in_pos += ahead;
+  long long magnitude = 0;
+  while ((c = m.peek()) >= '0' && c <= '9') {
+    m.next();
+    if (magnitude <= static_cast<long long>(INT_MAX) + 1) {
+      magnitude = magnitude * 10 + (c - '0');
+    }
+  }
+  long long v = negative ? -magnitude : magnitude;
+  if (v > INT_MAX) v = INT_MAX;
+  if (v < INT_MIN) v = INT_MIN;
+  value = static_cast<int>(v);
+  return true;
+}
+
+int Console::read_menu_choice() {
+  int choice = -1;
+  if (!read_number(choice)) {
+    discard_input();
+    return -1;
+  }
+  return choice;
+}
+
+int Console::get_checkRange(const RangePrompt& form, std::string_view what,
+                            int min, int max) {
+  int input = 0;
+  print(form.format, std::string(what).c_str(), min, max);
+  OUT();
+  read_number(input);
+  if (form.discard_after_read) discard_input();
+  if (input < min || input > max) {
+    if (form.refusal_as_line) {
+      line(form.refusal);
+    } else {
+      write(form.refusal);
+    }
+    return form.refusal_value;
+  }
+  return input;
+}
+
+bool Console::read_yes_no() {
+  discard_input();
+  int c = get_char();
+  return c == 'Y' || c == 'y';
+}
+
+void Console::PAUSE() {
+  OUT();
+  discard_input();
+  get_char();
+}
+
+bool Console::read_line(char* buf, std::size_t size) {
+  if (size == 0) return false;
+  std::lock_guard<std::mutex> lock(impl_->in_mu);
+  std::size_t n = 0;
+  while (n + 1 < size) {
+    int c = impl_->next();
+    if (c == kEof) break;
+    buf[n++] = static_cast<char>(c);
+    if (c == '\n') break;
+  }
+  buf[n] = '\0';
+  return n > 0;
+}
+
+bool Console::read_line(std::string& out, std::size_t max_bytes) {
+  std::lock_guard<std::mutex> lock(impl_->in_mu);
+  out.clear();
+  bool any = false;
+  for (;;) {
+    int c = impl_->next();
+    if (c == kEof) break;
+    any = true;
+    if (c == '\n') break;
+    if (out.size() < max_bytes) out.push_back(static_cast<char>(c));
+  }
+  return any;
+}
+
+bool Console::read_word(std::string& out, std::size_t max_bytes) {
+  std::lock_guard<std::mutex> lock(impl_->in_mu);
+  Impl& m = *impl_;
+  out.clear();
+  while (is_blank(m.peek())) m.next();
+  if (m.peek() == kEof) return false;
+  int c;
+  while (out.size() < max_bytes && (c = m.peek()) != kEof && !is_blank(c)) {
+    out.push_back(static_cast<char>(m.next()));
+  }
+  return true;
+}
+
+int Console::read_char_skip_blanks() {
+  std::lock_guard<std::mutex> lock(impl_->in_mu);
+  while (is_blank(impl_->peek())) impl_->next();
+  return impl_->next();
+}
+
+void Console::discard_input() {
+  std::lock_guard<std::mutex> lock(impl_->in_mu);
+  impl_->drop_rest_of_line();
+  if (!impl_->memory) {
+    impl_->keys.clear();
+    term::flush_typed_input();
+  }
+}
+
+// ---- terminal -------------------------------------------------------------
+
+bool Console::is_terminal() const { return impl_->terminal; }
+
+void Console::clear_screen() {
+  std::lock_guard<std::mutex> lock(impl_->out_mu);
+  Impl& m = *impl_;
+  if (!m.terminal) return;
+  m.row = m.col = 0;
+  if (m.memory) {
+    m.grid.clear();
+    m.grid_colors.clear();
+    return;
+  }
+  // The redrawn screen goes out with the next flush; the cursor stays
+  // hidden until then so the drawing does not flicker.
+  if (!m.cursor_hidden) {
+    m.emit_control(term::hide_cursor());
+    m.cursor_hidden = true;
+  }
+  m.emit_control(term::clear_string());
+  m.top = 0;
+  m.top_known = true;
+}
+
+void Console::move_cursor(int x, int y) {
+  if (x < 0) x = 0;
+  if (y < 0) y = 0;
+  Impl& m = *impl_;
+  if (!m.terminal) return;
+  if (m.memory) {
+    std::lock_guard<std::mutex> lock(m.out_mu);
+    m.row = y;
+    m.col = x;
+    return;
+  }
+  std::scoped_lock lock(m.in_mu, m.out_mu);
+  int height = term::window_rows();
+  if (!m.top_known) {
+    // The screen buffer starts at the row where the program began; ask the
+    // terminal where the cursor is now to learn which row that was.
+    m.flush_locked();
+    int trow = 0, tcol = 0;
+    if (term::cursor_position(trow, tcol)) {
+      m.top = m.row - trow;
+    } else {
+      m.top = std::max(0, m.row - (height - 1));
+    }
+    m.top_known = true;
+  }
+  int screen_row = y - m.top;
+  if (screen_row >= height) {
+    int lines = screen_row - height + 1;
+    m.emit_control(term::cursor_to(height - 1, 0));
+    std::string down = term::scroll_line();
+    for (int i = 0; i < lines; ++i) m.emit_control(down);
+    m.top += lines;
+    screen_row = height - 1;
+  }
+  if (screen_row < 0) screen_row = 0;
+  m.emit_control(term::cursor_to(screen_row, x));
+  m.row = y;
+  m.col = x;
+}
+
+void Console::set_color(int attribute) {
+  std::lock_guard<std::mutex> lock(impl_->out_mu);
+  Impl& m = *impl_;
+  if (!m.terminal) return;
+  m.cur_color = attribute;
+  if (m.memory) return;
+  std::string seq = term::color(attribute);
+  if (!seq.empty()) {
+    m.emit_control(seq);
+    m.colors_used = true;
+  }
+}
+
+void Console::set_window_size(int cols, int rows) {
+  std::lock_guard<std::mutex> lock(impl_->out_mu);
+  Impl& m = *impl_;
+  if (!m.terminal) return;
+  if (m.memory) {
+    m.cols = cols;
+    m.rows = rows;
+    return;
+  }
+  // There is no terminal-description entry for resizing; xterm and its
+  // kin take the window-operation sequence, others are left alone.
+  if (term::caps().xterm_like) {
+    char seq[32];
+    std::snprintf(seq, sizeof seq, "\x1b[8;%d;%dt", rows, cols);
+    m.emit_control(seq);
+  }
+}
+
+void Console::platform_pause() {
+  write(kPauseLine);
+  get_key();
+  write("\n");
+  OUT();
+}
+
+int Console::get_key() {
+  Impl& m = *impl_;
+  std::lock_guard<std::mutex> lock(m.in_mu);
+  if (m.memory || !term::caps().in_tty) return m.next();
+  {
+    std::lock_guard<std::mutex> out_lock(m.out_mu);
+    m.flush_locked();
+  }
+  // Keys bypass the line buffer, as a console's key read bypasses the
+  // buffered standard input.
+  bool was_raw = term::raw_active();
+  term::enter_raw();
+  int key = kEof;
+  while (m.keys.empty()) {
+    char buf[64];
+    ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    std::string_view got(buf, n);
+    m.keys += m.key_conv ? m.key_conv->feed(got) : std::string(got);
+  }
+  if (!m.keys.empty()) {
+    key = static_cast<unsigned char>(m.keys[0]);
+    m.keys.erase(0, 1);
+  }
+  if (!was_raw && !m.keys_held) term::leave_raw();
+  return key;
+}
+
+void Console::begin_keys() {
+  if (impl_->memory) return;
+  impl_->keys_held = true;
+  term::enter_raw();
+}
+
+void Console::end_keys() {
+  if (impl_->memory) return;
+  impl_->keys_held = false;
+  term::leave_raw();
+}
+
+// ---- time and chance ------------------------------------------------------
+
+void Console::sleep_ms(int ms) {
+  OUT();
+  impl_->clock->sleep_ms(ms);
+}
+
+std::time_t Console::now() { return impl_->clock->now(); }
+
+std::tm Console::local_time(std::time_t t) {
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  return tm;
+}
+
+int Console::rand() {
+  std::lock_guard<std::mutex> lock(impl_->rand_mu);
+  impl_->rand_state = (impl_->rand_state * 214013UL + 2531011UL) & 0xFFFFFFFFUL;
+  return static_cast<int>((impl_->rand_state >> 16) & 0x7FFF);
+}
+
+void Console::srand(unsigned seed) {
+  std::lock_guard<std::mutex> lock(impl_->rand_mu);
+  impl_->rand_state = seed;
+}
+
+// ---- in-memory consoles ---------------------------------------------------
+
+std::string Console::output() const {
+  std::lock_guard<std::mutex> lock(impl_->out_mu);
+  return impl_->memory ? impl_->out : std::string();
+}
+
+void Console::clear_output() {
+  std::lock_guard<std::mutex> lock(impl_->out_mu);
+  if (impl_->memory) impl_->out.clear();
+}
+
+std::vector<std::string> Console::screen() const {
+  std::lock_guard<std::mutex> lock(impl_->out_mu);
+  std::vector<std::string> rows = impl_->grid;
+  for (std::string& r : rows) {
+    std::size_t end = r.find_last_not_of(' ');
+    r.resize(end == std::string::npos ? 0 : end + 1);
+  }
+  return rows;
+}
+
+int Console::color_at(int col, int row) const {
+  std::lock_guard<std::mutex> lock(impl_->out_mu);
+  const Impl& m = *impl_;
+  if (row < 0 || row >= static_cast<int>(m.grid_colors.size())) return kGray;
+  const auto& colors = m.grid_colors[row];
+  if (col < 0 || col >= static_cast<int>(colors.size())) return kGray;
+  return colors[col];
+}
+
+int Console::cursor_x() const { return impl_->col; }
+int Console::cursor_y() const { return impl_->row; }
+Clock& Console::clock() { return *impl_->clock; }
+
+}  // namespace con
