@@ -1,0 +1,3 @@
+#include "parkguide/parkguide.h"
+
+int main() { return parkguide::run(con::Console::process()); }
