@@ -1,0 +1,119 @@
+#include "league.h"
+
+#include <utility>
+
+namespace leaguetable {
+
+namespace {
+
+int key_of(const team_record& team, int key) {
+  switch (key) {
+    case kPoints: return points(team);
+    case kWins: return team.wins;
+    default: return team.goals_for;
+  }
+}
+
+// Skips the blanks and line ends read_number would skip anyway; true when
+// nothing but them was left, so the menu can end as if 0 were chosen.
+bool input_over(con::Console& console) {
+  for (;;) {
+    int c = console.peek_char();
+    if (c == con::kEof) return true;
+    if (c != ' ' && c != '\t' && c != '\n') return false;
+    console.get_char();
+  }
+}
+
+}  // namespace
+
+table initial_table() {
+  return {{
+      {"tottenham", 38, 23, 2, 13, 67, 39},
+      {"chelsea", 38, 21, 9, 8, 63, 39},
+      {"liverpool", 38, 30, 7, 1, 89, 22},
+      {"arsenal", 38, 21, 7, 10, 73, 51},
+      {"man_utd", 38, 19, 9, 10, 65, 54},
+      {"man_city", 38, 32, 2, 4, 95, 23},
+  }};
+}
+
+int points(const team_record& team) { return 3 * team.wins + team.draws; }
+
+int goal_difference(const team_record& team) {
+  return team.goals_for - team.goals_against;
+}
+
+void sort(table& teams, int key) {
+  for (std::size_t i = 0; i + 1 < teams.size(); ++i)
+    for (std::size_t j = i + 1; j < teams.size(); ++j)
+      if (key_of(teams[i], key) < key_of(teams[j], key))
+        std::swap(teams[i], teams[j]);
+}
+
+int disp_menu(con::Console& console) {
+  console.line("\n===[ EPL 리그 순위 조회 ]===");
+  console.line("1. 초기 값");
+  console.line("2. 최종 순위별 정렬");
+  console.line("3. 승수순  정렬");
+  console.line("4. 득점순 정렬");
+  console.line("5. UCL 진출팀");
+  console.line("0. 종료");
+  console.line("----------------------------");
+  console.write("> 번호 선택 : ");
+  console.OUT();
+  if (input_over(console)) return 0;
+  return console.read_menu_choice();
+}
+
+void printrank(con::Console& console, const table& teams) {
+  const std::string rule(60, '=');
+  console.line(rule);
+  console.line("   팀 명    경기수 승점   승    무    패  골득실 득점  실점");
+  console.line(rule);
+  for (const team_record& t : teams)
+    console.print("%10s %5d %5d %5d %5d %5d %5d %5d %5d\n", t.name.c_str(),
+                  t.games, points(t), t.wins, t.draws, t.losses,
+                  goal_difference(t), t.goals_for, t.goals_against);
+}
+
+void ucl(con::Console& console, const table& teams) {
+  console.line("UCL 진출팀은 : ");
+  for (std::size_t i = 0; i < 4; ++i)
+    console.print(">> %s\n", teams[i].name.c_str());
+}
+
+int run(con::Console& console) {
+  table teams = initial_table();
+  for (;;) {
+    switch (disp_menu(console)) {
+      case 0:
+        console.OUT();
+        return 0;
+      case 1:
+        printrank(console, teams);
+        break;
+      case 2:
+        sort(teams, kPoints);
+        printrank(console, teams);
+        break;
+      case 3:
+        sort(teams, kWins);
+        printrank(console, teams);
+        break;
+      case 4:
+        sort(teams, kGoals);
+        printrank(console, teams);
+        break;
+      case 5:
+        sort(teams, kPoints);
+        ucl(console, teams);
+        break;
+      default:
+        console.line("@ 메뉴 번호가 아닙니다!\n");
+        break;
+    }
+  }
+}
+
+}  // namespace leaguetable

@@ -1,0 +1,4 @@
+#include "console.h"
+#include "desk.h"
+
+int main() { return memberdesk::run(con::Console::process()); }
