@@ -1,0 +1,5 @@
+#include "reservation.h"
+
+int main() {
+  return reservation::run(con::Console::process(), reservation::kMeetroom);
+}
