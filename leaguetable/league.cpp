@@ -14,13 +14,18 @@ int key_of(const team_record& team, int key) {
   }
 }
 
+bool is_blank(int c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' ||
+         c == '\f';
+}
+
 // Skips the blanks and line ends read_number would skip anyway; true when
 // nothing but them was left, so the menu can end as if 0 were chosen.
 bool input_over(con::Console& console) {
   for (;;) {
     int c = console.peek_char();
     if (c == con::kEof) return true;
-    if (c != ' ' && c != '\t' && c != '\n') return false;
+    if (!is_blank(c)) return false;
     console.get_char();
   }
 }

@@ -8,9 +8,10 @@ namespace {
 
 bool is_lead_byte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
 
-bool is_word_end(int c) {
-  return c == con::kEof || c == ' ' || c == '\t' || c == '\n' || c == '\r' ||
-         c == '\v' || c == '\f';
+// Blanks and line ends, as the number and word reads skip them.
+bool is_blank(int c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' ||
+         c == '\f';
 }
 
 // One word into a field of max_bytes: a longer word is cut at a character
@@ -20,7 +21,9 @@ bool read_field(con::Console& console, std::string& field,
                 std::size_t max_bytes) {
   std::string word;
   if (!console.read_word(word, max_bytes)) return false;
-  while (!is_word_end(console.peek_char())) console.get_char();
+  for (int c = console.peek_char(); c != con::kEof && !is_blank(c);
+       c = console.peek_char())
+    console.get_char();
   field = whole_characters(std::move(word));
   return true;
 }
@@ -31,7 +34,7 @@ bool input_over(con::Console& console) {
   for (;;) {
     int c = console.peek_char();
     if (c == con::kEof) return true;
-    if (c != ' ' && c != '\t' && c != '\n') return false;
+    if (!is_blank(c)) return false;
     console.get_char();
   }
 }

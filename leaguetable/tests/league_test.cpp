@@ -111,6 +111,8 @@ TEST(LeagueTable, AnythingButAMenuNumberIsRefusedOnce) {
 TEST(LeagueTable, EndOfInputEndsLikeZero) {
   EXPECT_EQ(run_with("").out, kMenu);
   EXPECT_EQ(run_with("\n  \n").out, kMenu);
+  // Lines ended the Windows way end the same.
+  EXPECT_EQ(run_with("1\r\n\r\n").out, kMenu + table_of({T, C, L, A, U, M}) + kMenu);
   Session last = run_with("1");
   EXPECT_EQ(last.status, 0);
   EXPECT_EQ(last.out, kMenu + table_of({T, C, L, A, U, M}) + kMenu);

@@ -195,6 +195,7 @@ TEST(MemberDesk, EndOfInputAtAnyPromptEndsTheProgram) {
       {"1\n1\nkim a b c\n", "전화번호를 입력하십시오(-제외) : "},
       {"2\n", kListQuestion},
       {"2\n2\n  \n", kKeyPrompt},
+      {"2\r\n2\r\n \r\n", kKeyPrompt},
       {"3\n", kChangeKey},
       {"1\n1\nkim a b c d\n2\n3\nkim\n", kChangeMenu},
       {"1\n1\nkim a b c d\n2\n3\nkim\n1\n", kNewName},
