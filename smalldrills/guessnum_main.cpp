@@ -1,0 +1,3 @@
+#include "guessnum.h"
+
+int main() { return guessnum::run(con::Console::process()); }

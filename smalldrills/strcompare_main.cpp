@@ -1,0 +1,3 @@
+#include "strcompare.h"
+
+int main() { return strcompare::run(con::Console::process()); }
