@@ -1,6 +1,7 @@
 #include "drills.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 namespace drills {
@@ -29,22 +30,29 @@ Row make_row(long long blanks, long long stars) {
   return {std::max(blanks, 0LL), std::max(stars, 0LL)};
 }
 
-// Writes count copies of c; a count below 1 writes nothing.  Goes out in
-// pieces so a huge size never needs a huge buffer.
+// Writes count copies of c; a count below 1 writes nothing.  A long run
+// goes out piece by piece, flushed, because the console keeps its output
+// until a flush and a huge size must not pile up in memory.
 void write_run(con::Console& con, char c, long long count) {
-  constexpr long long kPiece = 4096;
-  const std::string piece(kPiece, c);
+  char piece[4096];
+  std::memset(piece, c, sizeof piece);
   while (count > 0) {
-    long long n = std::min(count, kPiece);
-    con.write(std::string_view(piece.data(), static_cast<std::size_t>(n)));
+    long long n = std::min<long long>(count, sizeof piece);
+    con.write(std::string_view(piece, static_cast<std::size_t>(n)));
     count -= n;
+    if (count > 0) con.OUT();
   }
+}
+
+void end_row(con::Console& con) {
+  con.write("\n");
+  con.OUT();
 }
 
 void write_row(con::Console& con, Row row) {
   write_run(con, ' ', row.blanks);
   write_run(con, '*', row.stars);
-  con.write("\n");
+  end_row(con);
 }
 
 void triangle1(con::Console& con, int n) {
@@ -58,7 +66,7 @@ void triangle2(con::Console& con, int n) {
     Row row = triangle2_row(n, i);
     write_run(con, '*', row.stars);
     write_run(con, ' ', row.blanks);
-    con.write("\n");
+    end_row(con);
   }
 }
 
@@ -92,7 +100,8 @@ void square_outline(con::Console& con, int n) {
   for (long long i = 0; i < static_cast<long long>(n) - 2; ++i) {
     con.write("*");
     write_run(con, ' ', static_cast<long long>(n) - 2);
-    con.write("*\n");
+    con.write("*");
+    end_row(con);
   }
   write_row(con, {0, n});
 }
