@@ -86,6 +86,7 @@ struct Console::Impl {
   bool in_eof = false;
   bool skip_to_line_end = false;  // a discard met a line not yet all read
   bool line_start = true;  // the byte before in[0] ended a line
+  std::size_t seen = 0;    // bytes of in[] a read has looked at
   std::unique_ptr<enc::Utf8ToCp949> in_conv;
   std::unique_ptr<enc::Utf8ToCp949> key_conv;
   std::string keys;  // converted bytes of keys read raw, not yet taken
@@ -165,6 +166,7 @@ bool Console::Impl::fill() {
       line_start = in.back() == '\n';
       in.clear();
       in_pos = 0;
+      seen = 0;
     }
     in += got;
     if (!got.empty()) return true;
@@ -176,6 +178,7 @@ int Console::Impl::peek(std::size_t ahead) {
   while (in_pos + ahead >= in.size()) {
     if (!fill()) return kEof;
   }
+  seen = std::max(seen, in_pos + ahead + 1);
   return static_cast<unsigned char>(in[in_pos + ahead]);
 }
 
@@ -191,18 +194,22 @@ void Console::Impl::drop_rest_of_line() {
     // being read, and the rest of what was typed goes with tcflush.
     in.clear();
     in_pos = 0;
+    seen = 0;
     line_start = true;
     return;
   }
+  bool at_line_start = in_pos == 0 ? line_start : in[in_pos - 1] == '\n';
+  // A line counts as read into the buffer once a read has looked at it.
+  if (at_line_start && seen <= in_pos) return;
   std::size_t nl = in.find('\n', in_pos);
   if (nl != std::string::npos) {
     in_pos = nl + 1;
     return;
   }
-  bool at_line_start = in_pos == 0 ? line_start : in[in_pos - 1] == '\n';
-  bool mid_line = in_pos < in.size() || !at_line_start;
+  bool mid_line = true;
   in.clear();
   in_pos = 0;
+  seen = 0;
   line_start = true;
   // The rest of a line that has not all arrived is dropped as it comes.
   if (mid_line && !in_eof) skip_to_line_end = true;
@@ -365,6 +372,7 @@ std::unique_ptr<Console> Console::memory(std::string input_cp949, Clock* clock,
   m.cols = options.cols;
   m.rows = options.rows;
   m.in = std::move(input_cp949);
+  m.in_eof = true;  // all of its input is already there
   return c;
 }
 

@@ -72,8 +72,13 @@ class Tmux:
         # The pane shows the program; when it ends, the pane stays so the
         # final screen and the terminal mode can still be read.
         self.marker = os.path.join(os.path.dirname(self.sock), "status")
-        script = "%s %s; echo $? > %s; stty -a > %s.stty; sleep 600" % (
-            "env " + shell_env if shell_env else "", command, self.marker, self.marker)
+        self.pidfile = self.marker + ".pid"
+        # The shell around the program survives the signals a test sends,
+        # records the program's status and the terminal's mode afterwards.
+        script = ("trap : INT TERM HUP; %s sh -c 'echo $$ > %s; exec \"$@\"' sh %s; "
+                  "echo $? > %s; stty -a > %s.stty; sleep 600") % (
+            "env " + shell_env if shell_env else "", self.pidfile, command,
+            self.marker, self.marker)
         self._tmux("-f", "/dev/null", "new-session", "-d", "-x", str(cols), "-y", str(rows),
                    "-c", cwd or os.getcwd(), "sh", "-c", script)
         self._tmux("set-option", "-g", "status", "off")
@@ -141,6 +146,15 @@ class Tmux:
         out = self._tmux("display-message", "-p", "-t", "0",
                          "#{cursor_x} #{cursor_y} #{cursor_flag}").split()
         return int(out[0]), int(out[1]), out[2] == "1"
+
+    def kill(self, sig):
+        """Sends a signal to the program itself."""
+        import signal as _signal
+        end = time.time() + 5
+        while time.time() < end and not os.path.exists(self.pidfile):
+            time.sleep(0.05)
+        with open(self.pidfile) as f:
+            os.kill(int(f.read().strip()), sig)
 
     def close(self):
         self._tmux("kill-server", check=False)

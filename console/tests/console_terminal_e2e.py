@@ -1,0 +1,123 @@
+"""The console on a real terminal (tmux) and on pipes."""
+import os
+import re
+import shutil
+import subprocess
+import tempfile
+import unittest
+
+import termtest
+
+DEMO = os.environ["DEMO"]
+
+
+def run_demo(mode, data, env=None):
+    e = termtest.base_env(env)
+    p = subprocess.run([DEMO, mode], input=data, stdout=subprocess.PIPE,
+                       stderr=subprocess.PIPE, env=e, timeout=20)
+    return p.returncode, p.stdout
+
+
+class Terminal(unittest.TestCase):
+    def test_clear_colour_and_cursor_reach_the_screen(self):
+        with termtest.Tmux([DEMO, "screen"], cols=100, rows=32) as t:
+            screen = t.wait_for("ready")
+            # Rows 35 and 36 of the buffer are below the 32-row window: it
+            # scrolled five rows, so the header (row 0) left the window and
+            # row 5 is now the window's top row.
+            self.assertEqual(screen[0], " " * 10 + "한글ω 표")
+            self.assertEqual(screen[30], "   아래")
+            self.assertEqual(screen[31], "ready")
+            self.assertNotIn("Sys:", "\n".join(screen))
+            full = "\n".join(t.history())
+            self.assertIn("Sys:머리줄", full)
+            coloured = t.screen(colors=True)
+            # Yellow (bright colour 11 or bold 3) before the Hangul text.
+            self.assertRegex(coloured[0], r"\x1b\[[0-9;]*(93|33|38;5;11)[0-9;]*m\s*한글")
+            t.type("x")
+            self.assertEqual(t.wait_exit(), 0)
+            self.assertIn("key=120", "\n".join(t.screen()))
+            stty = t.stty_after_exit()
+            self.assertRegex(stty, r"(?<!-)icanon")
+            self.assertRegex(stty, r"(?<!-)\becho\b")
+            self.assertTrue(t.cursor()[2], "cursor left hidden")
+
+    def test_no_colour_under_no_color(self):
+        with termtest.Tmux([DEMO, "screen"], env={"NO_COLOR": "1"}) as t:
+            t.wait_for("ready")
+            coloured = "\n".join(t.screen(colors=True))
+            self.assertNotRegex(coloured, r"\x1b\[[0-9;]*(92|93|33|32)m")
+            t.type("x")
+            self.assertEqual(t.wait_exit(), 0)
+
+    def test_raw_keys_then_terminal_restored(self):
+        with termtest.Tmux([DEMO, "keys"]) as t:
+            t.wait_for("ready")
+            t.type("a b")
+            t.wait_for("[97][32][98]")
+            # Typed keys are not echoed.
+            self.assertNotIn("a b", "\n".join(t.screen()))
+            t.type("q")
+            self.assertEqual(t.wait_exit(), 0)
+            stty = t.stty_after_exit()
+            self.assertRegex(stty, r"(?<!-)icanon")
+            self.assertRegex(stty, r"(?<!-)\becho\b")
+
+    def test_signals_restore_the_terminal(self):
+        import signal
+        for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+            with termtest.Tmux([DEMO, "keys"]) as t:
+                t.wait_for("ready")
+                if sig == signal.SIGINT:
+                    t.send("C-c")
+                else:
+                    t.kill(sig)
+                status = t.wait_exit()
+                self.assertEqual(status, 128 + sig)
+                stty = t.stty_after_exit()
+                self.assertRegex(stty, r"(?<!-)icanon")
+                self.assertRegex(stty, r"(?<!-)\becho\b")
+
+
+class Pipe(unittest.TestCase):
+    def test_utf8_in_and_out_without_escapes(self):
+        status, out = run_demo("echo", "한글 ☆ é😀\n\xff\n".encode("utf-8") + b"\xff\xfe\n")
+        self.assertEqual(status, 0)
+        self.assertNotIn(b"\x1b", out)
+        text = out.decode("utf-8")
+        lines = text.split("\n")
+        # Hangul round-trips as CP949 bytes; the star is padded to two
+        # columns; characters CP949 lacks and broken bytes become "?".
+        self.assertEqual(lines[0], "한글 ☆  ?? | C7 D1 B1 DB 20 A1 D9 20 3F 3F")
+        self.assertEqual(lines[2], "?? | 3F 3F")
+        self.assertTrue(lines[3].startswith("계속하려면"))
+
+    def test_cp949_locale_passes_bytes_unchanged(self):
+        if not shutil.which("localedef"):
+            self.skipTest("localedef is not installed")
+        locdir = tempfile.mkdtemp()
+        r = subprocess.run(["localedef", "-i", "ko_KR", "-f", "CP949",
+                            os.path.join(locdir, "ko_KR.CP949")],
+                           stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        if not os.path.isdir(os.path.join(locdir, "ko_KR.CP949")):
+            self.skipTest("cannot build the CP949 locale: %s" % r.stderr.decode())
+        env = {"LOCPATH": locdir, "LC_ALL": "ko_KR.CP949", "LANG": "ko_KR.CP949"}
+        status, out = run_demo("echo", b"\xc7\xd1\xb1\xdb\xa1\xd9\n", env)
+        self.assertEqual(status, 0)
+        self.assertTrue(out.startswith(b"\xc7\xd1\xb1\xdb\xa1\xd9 | C7 D1 B1 DB A1 D9\n"), out)
+
+    def test_split_characters_across_reads(self):
+        # Feed one byte at a time so UTF-8 sequences arrive split.
+        p = subprocess.Popen([DEMO, "echo"], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                             env=termtest.base_env(), bufsize=0)
+        for b in "가나다\n".encode("utf-8"):
+            p.stdin.write(bytes([b]))
+            p.stdin.flush()
+        p.stdin.close()
+        out = p.stdout.read()
+        p.wait(timeout=10)
+        self.assertTrue(out.decode("utf-8").startswith("가나다 | B0 A1 B3 AA B4 D9\n"))
+
+
+if __name__ == "__main__":
+    termtest.main()

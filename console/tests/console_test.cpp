@@ -1,0 +1,304 @@
+// The console's input helpers, discards, writes and in-memory screen, with
+// scripted CP949 input.  Literals here are CP949, as in the programs.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+
+#include "console.h"
+
+namespace {
+
+std::unique_ptr<con::Console> console_with(const std::string& input) {
+  return con::Console::memory(input);
+}
+
+// What is left of the input after a step, read to the end.
+std::string rest(con::Console& c) {
+  std::string left;
+  for (int ch; (ch = c.get_char()) != con::kEof;) left.push_back(static_cast<char>(ch));
+  return left;
+}
+
+struct NumberCase {
+  const char* input;
+  bool ok;
+  int value;  // the variable starts at 77
+  const char* left;
+};
+
+TEST(ReadNumber, ReadsSignedNumbersAndLeavesWhatFollows) {
+  const NumberCase cases[] = {
+      {"42\n", true, 42, "\n"},
+      {"  \t\n\n 7 8\n", true, 7, " 8\n"},
+      {"-0\n", true, 0, "\n"},
+      {"+5\n", true, 5, "\n"},
+      {"-12abc\n", true, -12, "abc\n"},
+      {"5abc", true, 5, "abc"},
+      {"abc\n", false, 77, "abc\n"},
+      {"  -x\n", false, 77, "-x\n"},
+      {"+\n", false, 77, "+\n"},
+      {"", false, 77, ""},
+      {"   \n", false, 77, ""},
+      {"2147483647\n", true, INT_MAX, "\n"},
+      {"-2147483648\n", true, INT_MIN, "\n"},
+      // Beyond 32 bits the number saturates; all its digits are taken.
+      {"99999999999999999999 1\n", true, INT_MAX, " 1\n"},
+      {"-99999999999\n", true, INT_MIN, "\n"},
+      {"한글\n", false, 77, "한글\n"},
+  };
+  for (const NumberCase& tc : cases) {
+    auto c = console_with(tc.input);
+    int value = 77;
+    EXPECT_EQ(c->read_number(value), tc.ok) << tc.input;
+    EXPECT_EQ(value, tc.value) << tc.input;
+    EXPECT_EQ(rest(*c), tc.left) << tc.input;
+  }
+}
+
+TEST(ReadMenuChoice, NumberThenRestOfLineStaysForTheNextRead) {
+  auto c = console_with("2 1234\n");
+  EXPECT_EQ(c->read_menu_choice(), 2);
+  int next = 0;
+  ASSERT_TRUE(c->read_number(next));
+  EXPECT_EQ(next, 1234);
+}
+
+TEST(ReadMenuChoice, WordOfLettersGivesMinusOneAndIsDiscarded) {
+  auto c = console_with("abc def\n3\n");
+  EXPECT_EQ(c->read_menu_choice(), -1);
+  EXPECT_EQ(c->read_menu_choice(), 3);
+  EXPECT_EQ(c->read_menu_choice(), -1);  // end of input
+  EXPECT_TRUE(c->input_ended());
+}
+
+constexpr con::RangePrompt kMeetroom{"> %s(%d-%d) : ", "@ 유효한 번호가 아닙니다!", true, 0, false};
+constexpr con::RangePrompt kRentcar{"==> %s(%d-%d) : ", "# 유효 번호가 아닙니다.", true, -1, false};
+constexpr con::RangePrompt kMatrix{"> %s(%d-%d) : ", "@ 유효한 숫자가 아닙니다!\n", false, -1, true};
+
+struct RangeCase {
+  const con::RangePrompt* form;
+  const char* input;
+  int min, max;
+  int result;
+  const char* shown;  // after the prompt
+  const char* left;
+};
+
+TEST(GetCheckRange, PromptsChecksAndRefusesInEachForm) {
+  const RangeCase cases[] = {
+      {&kMeetroom, "3\n", 1, 5, 3, "", "\n"},
+      {&kMeetroom, "9\n", 1, 5, 0, "@ 유효한 번호가 아닙니다!\n", "\n"},
+      {&kMeetroom, "abc\n", 1, 5, 0, "@ 유효한 번호가 아닙니다!\n", "abc\n"},
+      // Letters count as a typed 0, which a range from 0 accepts silently.
+      {&kMeetroom, "abc\n", 0, 5, 0, "", "abc\n"},
+      {&kRentcar, "abc\n", 1, 6, -1, "# 유효 번호가 아닙니다.\n", "abc\n"},
+      {&kRentcar, "-0\n", 0, 6, 0, "", "\n"},
+      {&kRentcar, "+5\n", 1, 6, 5, "", "\n"},
+      {&kRentcar, "5abc\n", 1, 6, 5, "", "abc\n"},
+      {&kMatrix, "7abc\nnext\n", 1, 8, 7, "", "next\n"},
+      {&kMatrix, "21 5\nnext\n", 5, 20, -1, "@ 유효한 숫자가 아닙니다!\n", "next\n"},
+      {&kMatrix, "xyz\nnext\n", 5, 20, -1, "@ 유효한 숫자가 아닙니다!\n", "next\n"},
+  };
+  for (const RangeCase& tc : cases) {
+    auto c = console_with(tc.input);
+    int got = c->get_checkRange(*tc.form, "번호", tc.min, tc.max);
+    EXPECT_EQ(got, tc.result) << tc.input;
+    char prompt[64];
+    std::snprintf(prompt, sizeof prompt, tc.form->format, "번호", tc.min, tc.max);
+    EXPECT_EQ(c->output(), std::string(prompt) + tc.shown) << tc.input;
+    EXPECT_EQ(rest(*c), tc.left) << tc.input;
+  }
+}
+
+TEST(GetCheckRange, PromptShowsWhatAndBounds) {
+  auto c = console_with("5\n");
+  c->get_checkRange(kMatrix, "NxN 행렬의 N", 5, 20);
+  EXPECT_EQ(c->output(), "> NxN 행렬의 N(5-20) : ");
+}
+
+struct YesNoCase {
+  const char* input;
+  bool yes;
+  const char* left;
+};
+
+TEST(ReadYesNo, FirstByteOfTheNextLineDecides) {
+  // Each answer follows "3" read by a number prompt; the discard drops
+  // the rest of that line.
+  const YesNoCase cases[] = {
+      {"\nyes\n", true, "es\n"},
+      {"\nY\n", true, "\n"},
+      {"\nn\n", false, "\n"},
+      {"\n y\n", false, "y\n"},
+      {"\n\n", false, ""},
+      {"\n", false, ""},
+      {" junk\ny\n", true, "\n"},
+  };
+  for (const YesNoCase& tc : cases) {
+    auto c = console_with(std::string("3") + tc.input);
+    int n;
+    c->read_number(n);
+    EXPECT_EQ(c->read_yes_no(), tc.yes) << tc.input;
+    EXPECT_EQ(rest(*c), tc.left) << tc.input;
+  }
+}
+
+TEST(Pause, DropsTypedAheadAndWaitsForTheNextLine) {
+  auto c = console_with("5 typed ahead\nanything\nlast\n");
+  int n;
+  c->read_number(n);
+  c->PAUSE();
+  EXPECT_EQ(c->output(), "");
+  EXPECT_EQ(rest(*c), "nything\nlast\n");
+}
+
+TEST(Discard, DropsOnlyTheRestOfTheCurrentLine) {
+  auto c = console_with("12 34\n56\n");
+  int n;
+  c->read_number(n);
+  c->discard_input();
+  EXPECT_EQ(rest(*c), "56\n");
+
+  // At the start of a line there is nothing typed ahead to drop.
+  auto d = console_with("first\nsecond\n");
+  std::string line;
+  d->read_line(line, 100);
+  d->discard_input();
+  EXPECT_EQ(rest(*d), "second\n");
+
+  // At end of input it returns at once.
+  auto e = console_with("");
+  e->discard_input();
+  EXPECT_TRUE(e->input_ended());
+}
+
+TEST(ReadLine, FgetsFormKeepsTheLineEndAndNeverPassesTheBuffer) {
+  auto c = console_with("abc\n0123456789ABCDEF\n\nlast");
+  char buf[8];
+  ASSERT_TRUE(c->read_line(buf, sizeof buf));
+  EXPECT_STREQ(buf, "abc\n");
+  ASSERT_TRUE(c->read_line(buf, sizeof buf));
+  EXPECT_STREQ(buf, "0123456");  // seven bytes and the terminator
+  ASSERT_TRUE(c->read_line(buf, sizeof buf));
+  EXPECT_STREQ(buf, "789ABCD");
+  ASSERT_TRUE(c->read_line(buf, sizeof buf));
+  EXPECT_STREQ(buf, "EF\n");
+  ASSERT_TRUE(c->read_line(buf, sizeof buf));
+  EXPECT_STREQ(buf, "\n");
+  ASSERT_TRUE(c->read_line(buf, sizeof buf));
+  EXPECT_STREQ(buf, "last");
+  EXPECT_FALSE(c->read_line(buf, sizeof buf));
+  EXPECT_STREQ(buf, "");
+}
+
+TEST(ReadLine, WholeLineFormCutsAtTheLimitAndDropsTheRest) {
+  std::string big(100 * 1024, 'x');
+  auto c = console_with("한글 a b\n" + big + "\nnext\n\n");
+  std::string line;
+  ASSERT_TRUE(c->read_line(line, 99));
+  EXPECT_EQ(line, "한글 a b");
+  ASSERT_TRUE(c->read_line(line, 99));
+  EXPECT_EQ(line, std::string(99, 'x'));
+  ASSERT_TRUE(c->read_line(line, 99));
+  EXPECT_EQ(line, "next");
+  ASSERT_TRUE(c->read_line(line, 99));
+  EXPECT_EQ(line, "");
+  EXPECT_FALSE(c->read_line(line, 99));
+}
+
+TEST(ReadWord, SkipsBlanksAndLeavesTheRestOfALongWord) {
+  auto c = console_with("  \n alpha beta\nverylongword\n");
+  std::string w;
+  ASSERT_TRUE(c->read_word(w, 20));
+  EXPECT_EQ(w, "alpha");
+  ASSERT_TRUE(c->read_word(w, 20));
+  EXPECT_EQ(w, "beta");
+  ASSERT_TRUE(c->read_word(w, 4));
+  EXPECT_EQ(w, "very");
+  ASSERT_TRUE(c->read_word(w, 20));
+  EXPECT_EQ(w, "longword");
+  EXPECT_FALSE(c->read_word(w, 20));
+}
+
+TEST(ReadChar, SkipBlanksFormAndPlainForm) {
+  auto c = console_with(" \n\t yn\n");
+  EXPECT_EQ(c->read_char_skip_blanks(), 'y');
+  EXPECT_EQ(c->get_char(), 'n');
+  EXPECT_EQ(c->get_char(), '\n');
+  EXPECT_EQ(c->read_char_skip_blanks(), con::kEof);
+  EXPECT_EQ(c->get_key(), con::kEof);
+}
+
+TEST(Write, LineAddsOneLineEndPlainAddsNothingFormatCountsBytes) {
+  auto c = console_with("");
+  c->line("\n[ 로그인 ]\n");
+  c->write("> 비밀번호 : ");
+  c->print("|%10s|%-6s|%3d|", "가나", "다", -5);
+  c->put_char('!');
+  EXPECT_EQ(c->output(), "\n[ 로그인 ]\n\n> 비밀번호 : |      가나|다    | -5|!");
+}
+
+TEST(Screen, ClearCursorAndColourActOnATerminalOnly) {
+  auto t = con::Console::memory("", nullptr, {.terminal = true});
+  t->write("old text\nmore");
+  t->clear_screen();
+  t->set_color(con::kBrightGreen);
+  t->write("Sys:");
+  t->move_cursor(10, 3);
+  t->set_color(con::kYellow);
+  t->write("소:");
+  t->move_cursor(2, 40);  // the buffer grows downward
+  t->write("@");
+  auto rows = t->screen();
+  ASSERT_EQ(rows.size(), 41u);
+  EXPECT_EQ(rows[0], "Sys:");
+  EXPECT_EQ(rows[3], "          소:");
+  EXPECT_EQ(rows[40], "  @");
+  EXPECT_EQ(t->color_at(0, 0), con::kBrightGreen);
+  EXPECT_EQ(t->color_at(10, 3), con::kYellow);
+  EXPECT_EQ(t->cursor_x(), 3);
+  EXPECT_EQ(t->cursor_y(), 40);
+
+  // Not a terminal: the same calls add nothing to the text.
+  auto p = console_with("");
+  p->write("a");
+  p->clear_screen();
+  p->move_cursor(5, 5);
+  p->set_color(con::kYellow);
+  p->write("b");
+  EXPECT_FALSE(p->is_terminal());
+  EXPECT_EQ(p->output(), "ab");
+  EXPECT_TRUE(p->screen().empty());
+}
+
+TEST(Clock, SleepsAreRecordedNotSlept) {
+  con::RecordingClock clock(1000);
+  auto c = con::Console::memory("", &clock);
+  c->sleep_ms(30);
+  c->sleep_ms(2000);
+  EXPECT_EQ(clock.sleeps(), (std::vector<int>{30, 2000}));
+  EXPECT_EQ(c->now(), 1002);
+}
+
+TEST(Random, SeededWithOneUntilSrandAndRepeatable) {
+  auto a = console_with("");
+  auto b = console_with("");
+  std::vector<int> first, again;
+  for (int i = 0; i < 50; ++i) first.push_back(a->rand());
+  b->srand(1);
+  for (int i = 0; i < 50; ++i) again.push_back(b->rand());
+  EXPECT_EQ(first, again);
+  for (int v : first) {
+    EXPECT_GE(v, 0);
+    EXPECT_LE(v, 32767);
+  }
+  b->srand(7);
+  int x = b->rand();
+  b->srand(7);
+  EXPECT_EQ(b->rand(), x);
+  EXPECT_NE(std::vector<int>(first.begin(), first.begin() + 5),
+            std::vector<int>({x, b->rand(), b->rand(), b->rand(), b->rand()}));
+}
+
+}  // namespace

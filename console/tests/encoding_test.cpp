@@ -1,0 +1,100 @@
+// The conversions at the console's edge.  UTF-8 expectations are written as
+// bytes, because every literal of this file is compiled to CP949.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "console.h"
+
+namespace {
+
+// "한글" in CP949 and in UTF-8.
+const std::string kHangulCp949 = "\xC7\xD1\xB1\xDB";
+const std::string kHangulUtf8 = "\xED\x95\x9C\xEA\xB8\x80";
+// "ω" (U+03C9) and "☆" (U+2606): two bytes in CP949, one column on a
+// terminal.
+const std::string kOmegaCp949 = "\xA5\xF8";
+const std::string kOmegaUtf8 = "\xCF\x89";
+const std::string kStarCp949 = "\xA1\xD9";
+const std::string kStarUtf8 = "\xE2\x98\x86";
+
+TEST(Encoding, LiteralsAreCp949) {
+  EXPECT_EQ(std::string("한글"), kHangulCp949);
+  EXPECT_EQ(std::string("ω"), kOmegaCp949);
+}
+
+TEST(Encoding, Cp949ToUtf8PadsOnlyNarrowCharacters) {
+  EXPECT_EQ(con::enc::to_utf8("a" + kHangulCp949 + "b", true), "a" + kHangulUtf8 + "b");
+  EXPECT_EQ(con::enc::to_utf8(kOmegaCp949 + kStarCp949 + ".", true),
+            kOmegaUtf8 + " " + kStarUtf8 + " .");
+  EXPECT_EQ(con::enc::to_utf8(kOmegaCp949, false), kOmegaUtf8);
+  // The ideographic blank is already two columns wide.
+  EXPECT_EQ(con::enc::to_utf8("\xA1\xA1", true), "\xE3\x80\x80");
+}
+
+TEST(Encoding, Cp949SplitAcrossWritesConvertsOnce) {
+  con::enc::Cp949ToUtf8 conv(true);
+  std::string out = conv.feed("x\xC7");
+  out += conv.feed("\xD1\xB1");
+  out += conv.feed("\xDB");
+  out += conv.finish();
+  EXPECT_EQ(out, "x" + kHangulUtf8);
+}
+
+TEST(Encoding, BrokenCp949BecomesQuestionMarks) {
+  // A lead byte with no trail, a lone 0x80 and 0xFF, and a dangling lead.
+  EXPECT_EQ(con::enc::to_utf8("\xC7" " ", false), "? ");
+  EXPECT_EQ(con::enc::to_utf8("\x80\xFF", false), "??");
+  EXPECT_EQ(con::enc::to_utf8("ok\xC7", false), "ok?");
+}
+
+TEST(Encoding, Utf8ToCp949SplitAtEveryByte) {
+  std::string text = "a" + kHangulUtf8 + kStarUtf8 + "\n";
+  for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+    con::enc::Utf8ToCp949 conv;
+    std::string out = conv.feed(text.substr(0, cut));
+    out += conv.feed(text.substr(cut));
+    out += conv.finish();
+    EXPECT_EQ(out, "a" + kHangulCp949 + kStarCp949 + "\n") << "cut at " << cut;
+  }
+}
+
+TEST(Encoding, UnmappableAndInvalidUtf8BecomeQuestionMarks) {
+  // An emoji (not in CP949), a stray continuation byte, a truncated
+  // sequence followed by ASCII, an overlong form, and NUL passing through.
+  EXPECT_EQ(con::enc::to_cp949("\xF0\x9F\x98\x80!"), "?!");
+  EXPECT_EQ(con::enc::to_cp949("\x80x"), "?x");
+  EXPECT_EQ(con::enc::to_cp949("\xED\x95y"), "??y");
+  EXPECT_EQ(con::enc::to_cp949("\xC0\xAF"), "??");
+  EXPECT_EQ(con::enc::to_cp949(std::string("a\0b", 3)), std::string("a\0b", 3));
+  EXPECT_EQ(con::enc::to_cp949("\xE2\x98"), "?");  // input ended mid-character
+}
+
+TEST(Encoding, EveryHangulSyllableRoundTrips) {
+  // All 2350 syllables of the KS X 1001 block and the extended ones.
+  std::string all;
+  for (int lead = 0x81; lead <= 0xFE; ++lead) {
+    for (int trail = 0x41; trail <= 0xFE; ++trail) {
+      bool valid_trail = (trail <= 0x5A) || (trail >= 0x61 && trail <= 0x7A) || trail >= 0x81;
+      if (!valid_trail) continue;
+      std::string ch{static_cast<char>(lead), static_cast<char>(trail)};
+      std::string utf8 = con::enc::to_utf8(ch, false);
+      if (utf8 == "?") continue;  // an unassigned code
+      EXPECT_EQ(con::enc::to_cp949(utf8), ch) << std::hex << lead << " " << trail;
+      all += ch;
+    }
+  }
+  EXPECT_GT(all.size(), 2 * 17000u);
+}
+
+TEST(Encoding, WideRangesCoverHangulAndCjk) {
+  EXPECT_TRUE(con::enc::is_wide(0xAC00));
+  EXPECT_TRUE(con::enc::is_wide(0x3131));  // compatibility jamo
+  EXPECT_TRUE(con::enc::is_wide(0x4E00));
+  EXPECT_TRUE(con::enc::is_wide(0xFF3C));  // fullwidth reverse solidus
+  EXPECT_FALSE(con::enc::is_wide(0x03C9));
+  EXPECT_FALSE(con::enc::is_wide(0x2501));  // box drawing
+  EXPECT_FALSE(con::enc::is_wide('a'));
+}
+
+}  // namespace
