@@ -1,0 +1,3 @@
+#include "addrbook/addrbook.h"
+
+int main() { return addrbook::run(con::Console::process()); }
