@@ -28,7 +28,7 @@ std::string utf8(const char8_t* text) {
 
 // Each test runs in a fresh directory of its own, as a user would run the
 // program where "book.txt" should go.
-class Book : public ::testing::Test {
+class AddrBook : public ::testing::Test {
  protected:
   void SetUp() override {
     home_ = fs::current_path();
@@ -66,7 +66,7 @@ const std::string kHint = "\n종료를 원하시면 'end'를 입력해주세요.
 
 // ---- rules ---------------------------------------------------------------
 
-TEST(Rules, PhoneIsElevenBytesOfAnything) {
+TEST(AddrBookRules, PhoneIsElevenBytesOfAnything) {
   const std::pair<const char*, bool> cases[] = {
       {"01012345678", true},     {"010-1234-5678", false},
       {"0101234567", false},     {"", false},
@@ -77,7 +77,7 @@ TEST(Rules, PhoneIsElevenBytesOfAnything) {
   for (const auto& [phone, ok] : cases) EXPECT_EQ(phone_ok(phone), ok) << phone;
 }
 
-TEST(Rules, EmailNeedsExactlyTwoMarks) {
+TEST(AddrBookRules, EmailNeedsExactlyTwoMarks) {
   const std::pair<const char*, bool> cases[] = {
       {"a@b.c", true},   {"a.b@c.d", false}, {"abc", false},
       {"", false},       {"a@@b", true},     {"a..b", true},
@@ -87,7 +87,7 @@ TEST(Rules, EmailNeedsExactlyTwoMarks) {
   for (const auto& [email, ok] : cases) EXPECT_EQ(email_ok(email), ok) << email;
 }
 
-TEST(Rules, LongLinesAreCutAtTheBufferBetweenCharacters) {
+TEST(AddrBookRules, LongLinesAreCutAtTheBufferBetweenCharacters) {
   const std::string ten_hangul = "가나다라마바사아자차";  // 20 bytes
   struct Case {
     std::string line;
@@ -106,7 +106,7 @@ TEST(Rules, LongLinesAreCutAtTheBufferBetweenCharacters) {
     EXPECT_EQ(fit_buffer(c.line, c.buffer), c.kept) << c.line;
 }
 
-TEST(Rules, OnlyTheExactWordEndStops) {
+TEST(AddrBookRules, OnlyTheExactWordEndStops) {
   const std::pair<const char*, int> cases[] = {
       {"end\n", 0}, {"End\n", 1}, {"END\n", 1}, {" end\n", 1},
       {"end \n", 1}, {"\n", 1},   {"ending\n", 1}, {"", kInputEnded},
@@ -126,7 +126,7 @@ const std::string kTwoEntries =
     "홍길동\n01012345678\nhong@mail.com\n친구\n"
     "김철수\n010-9876-5432\n01098765432\n\nkim.x.y@z\nkim@x.kr\n\n";
 
-TEST_F(Book, TwoEntriesAreShownAndAppended) {
+TEST_F(AddrBook, TwoEntriesAreShownAndAppended) {
   Run r = run_with(kTwoEntries);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.screen,
@@ -148,7 +148,7 @@ TEST_F(Book, TwoEntriesAreShownAndAppended) {
                          u8"email[1] : kim@x.kr\nnote [1] : \n"));
 }
 
-TEST_F(Book, SecondRunAppendsFromIndexZeroAndKeepsEarlierText) {
+TEST_F(AddrBook, SecondRunAppendsFromIndexZeroAndKeepsEarlierText) {
   std::ofstream(dir_ / "book.txt") << "earlier line\n";
   const std::string input =
       "2\nA\n01011112222\na@b.c\nn1\nB\n01033334444\nb@c.d\nn2\n";
@@ -160,14 +160,14 @@ TEST_F(Book, SecondRunAppendsFromIndexZeroAndKeepsEarlierText) {
   EXPECT_EQ(book(), "earlier line\n" + blocks + blocks);
 }
 
-TEST_F(Book, StopWordAtTheFirstNameSavesNothing) {
+TEST_F(AddrBook, StopWordAtTheFirstNameSavesNothing) {
   Run r = run_with("3\nend\nshould not be read\n");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.screen, "입력 수 : " + kHint + "이름[0] : ");
   EXPECT_EQ(book(), "");  // created, nothing appended
 }
 
-TEST_F(Book, StopWordLaterKeepsTheEntriesBeforeIt) {
+TEST_F(AddrBook, StopWordLaterKeepsTheEntriesBeforeIt) {
   Run r = run_with("3\nEnd\n01012345678\na@b.c\n\nend\n");
   EXPECT_EQ(r.status, 0);
   EXPECT_TRUE(r.screen.ends_with(kHint + "이름[1] : "
@@ -179,21 +179,23 @@ TEST_F(Book, StopWordLaterKeepsTheEntriesBeforeIt) {
                     "email[0] : a@b.c\nnote [0] : \n");
 }
 
-TEST_F(Book, CountZeroCreatesTheBookAndAsksNothing) {
+TEST_F(AddrBook, CountZeroCreatesTheBookAndAsksNothing) {
   Run r = run_with("0\n");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.screen, "입력 수 : ");
   EXPECT_EQ(book(), "");
 }
 
-TEST_F(Book, CountPromptWaitsForANumberAndDropsTheRestOfItsLine) {
-  Run r = run_with("abc 5\n\n   \n1xyz 7\nend\n");
+TEST_F(AddrBook, CountPromptWaitsForANumberAndDropsTheRestOfItsLine) {
+  const std::string big(100 * 1024, 'x');
+  Run r = run_with("abc 5\n" + big + "\n\n   \n1xyz 7\nend\n");
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.screen, "입력 수 : 숫자를 입력해 주세요.\n입력 수 : " + kHint +
-                          "이름[0] : ");
+  EXPECT_EQ(r.screen, "입력 수 : 숫자를 입력해 주세요.\n"
+                      "입력 수 : 숫자를 입력해 주세요.\n입력 수 : " +
+                          kHint + "이름[0] : ");
 }
 
-TEST_F(Book, CountThatCannotBeAllocatedEndsWithStatusOne) {
+TEST_F(AddrBook, CountThatCannotBeAllocatedEndsWithStatusOne) {
   for (const char* count : {"-1", "-2147483648", "99999999999"}) {
     Run r = run_with(std::string(count) + "\nname\n");
     EXPECT_EQ(r.status, 1) << count;
@@ -202,7 +204,7 @@ TEST_F(Book, CountThatCannotBeAllocatedEndsWithStatusOne) {
   }
 }
 
-TEST_F(Book, BookThatCannotBeOpenedIsReportedAfterTheEntries) {
+TEST_F(AddrBook, BookThatCannotBeOpenedIsReportedAfterTheEntries) {
   fs::create_directory(dir_ / "book.txt");
   Run r = run_with("1\nA\n01011112222\na@b.c\nn\n");
   EXPECT_NE(r.status, 0);
@@ -213,7 +215,7 @@ TEST_F(Book, BookThatCannotBeOpenedIsReportedAfterTheEntries) {
       << r.screen;
 }
 
-TEST_F(Book, EndOfInputKeepsTheFinishedEntriesOnly) {
+TEST_F(AddrBook, EndOfInputKeepsTheFinishedEntriesOnly) {
   const std::string first = "3\nA\n01011112222\na@b.c\nn\n";
   const std::string saved =
       "\nname [0] : A\nphone[0] : 01011112222\nemail[0] : a@b.c\nnote [0] : n\n";
@@ -230,7 +232,7 @@ TEST_F(Book, EndOfInputKeepsTheFinishedEntriesOnly) {
   }
 }
 
-TEST_F(Book, EndOfInputBeforeACountLeavesNoBook) {
+TEST_F(AddrBook, EndOfInputBeforeACountLeavesNoBook) {
   for (const char* input : {"", "\n\n", "abc\n"}) {
     Run r = run_with(input);
     EXPECT_EQ(r.status, 0) << input;
@@ -238,7 +240,7 @@ TEST_F(Book, EndOfInputBeforeACountLeavesNoBook) {
   }
 }
 
-TEST_F(Book, LongLinesAreCutAndNeverPassThePhoneRule) {
+TEST_F(AddrBook, LongLinesAreCutAndNeverPassThePhoneRule) {
   const std::string big(100 * 1024, '7');
   Run r = run_with("1\n" + std::string(30, 'N') + "가\n" + big + "\n" +
                    "01012345678\n" + big + "\nme@x.y\n" + big + "\n");
@@ -252,7 +254,7 @@ TEST_F(Book, LongLinesAreCutAndNeverPassThePhoneRule) {
       << r.screen;
 }
 
-TEST_F(Book, HangulNameCutBetweenSyllablesIsWrittenAsText) {
+TEST_F(AddrBook, HangulNameCutBetweenSyllablesIsWrittenAsText) {
   Run r = run_with("1\n가나다라마바사아자차\n가나다라마1\n홍@길.동\n\n");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(book(), utf8(u8"\nname [0] : 가나다라마바사아자\nphone[0] : 가나다라마1\n"

@@ -1,6 +1,7 @@
 """addrbook on a pipe, in a temporary directory: the book it appends to."""
 import os
 import shutil
+import subprocess
 import tempfile
 import unittest
 
@@ -48,7 +49,8 @@ class AddrBook(unittest.TestCase):
 
     def test_count_zero_and_stop_word_create_an_empty_book(self):
         for stdin in ["0\n", "4\nend\n"]:
-            os.path.exists(self.book) and os.remove(self.book)
+            if os.path.exists(self.book):
+                os.remove(self.book)
             r = self.run_book(stdin)
             self.assertEqual(r.status, 0, stdin)
             self.assertEqual(self.read_book(), "", stdin)
@@ -73,6 +75,30 @@ class AddrBook(unittest.TestCase):
         self.assertEqual(self.read_book(),
                          "\nname [0] : A\nphone[0] : 01011112222\n"
                          "email[0] : a@b.c\nnote [0] : n\n")
+
+    def test_cp949_user_gets_a_cp949_book(self):
+        locales = os.path.join(self.dir, "locales")
+        if not shutil.which("localedef") or not os.path.exists(
+                "/usr/share/i18n/locales/ko_KR"):
+            self.skipTest("no localedef or ko_KR locale source")
+        os.mkdir(locales)
+        built = subprocess.run(
+            ["localedef", "-f", "CP949", "-i", "ko_KR",
+             os.path.join(locales, "ko_KR.CP949")],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        if not os.path.isdir(os.path.join(locales, "ko_KR.CP949")):
+            self.skipTest("ko_KR.CP949 could not be built (%d)" % built.returncode)
+        env = {"LOCPATH": locales, "LANG": "ko_KR.CP949", "LC_ALL": "ko_KR.CP949"}
+        stdin = "1\n홍길동\n01012345678\na@b.c\n비고\n".encode("cp949")
+        r = termtest.run("addrbook", stdin, cwd=self.dir, env=env, timeout=10)
+        self.assertEqual(r.status, 0)
+        self.assertTrue(r.out_bytes.endswith(
+            "note [0] : 비고\n".encode("cp949")), r)
+        with open(self.book, "rb") as f:
+            self.assertEqual(
+                f.read(),
+                "\nname [0] : 홍길동\nphone[0] : 01012345678\n"
+                "email[0] : a@b.c\nnote [0] : 비고\n".encode("cp949"))
 
 
 if __name__ == "__main__":

@@ -70,7 +70,7 @@ struct PeriodCase {
   Period expected;
 };
 
-TEST(ParkingPeriod, BorrowsFromTheNextLargerUnit) {
+TEST(ParkGuidePeriod, BorrowsFromTheNextLargerUnit) {
   const PeriodCase cases[] = {
       {"same second", {0, 2024, 5, 10, 9, 30, 15}, {0, 2024, 5, 10, 9, 30, 15},
        {0, 0, 0, 0, 0, 0}},
