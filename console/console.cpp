@@ -65,6 +65,8 @@ bool is_blank(int c) {
          c == '\r';
 }
 
+constexpr std::size_t kFlushAt = 64 * 1024;
+
 // The press-a-key line of the platform pause.
 constexpr const char* kPauseLine = "계속하려면 아무 키나 누르십시오 . . . ";
 
@@ -291,6 +293,9 @@ void Console::Impl::emit_text(std::string_view cp949) {
   } else {
     out.append(cp949);
   }
+  // A long stream of text with no wait in between must not pile up; a
+  // cleared-and-redrawn screen is far smaller than this.
+  if (out.size() >= kFlushAt) flush_locked();
 }
 
 void Console::Impl::emit_control(const std::string& seq) {
@@ -372,7 +377,6 @@ std::unique_ptr<Console> Console::memory(std::string input_cp949, Clock* clock,
   m.cols = options.cols;
   m.rows = options.rows;
   m.in = std::move(input_cp949);
-  m.in_eof = true;  // all of its input is already there
   return c;
 }
 

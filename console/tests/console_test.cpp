@@ -170,6 +170,7 @@ TEST(Discard, DropsOnlyTheRestOfTheCurrentLine) {
   // At end of input it returns at once.
   auto e = console_with("");
   e->discard_input();
+  EXPECT_EQ(e->get_char(), con::kEof);
   EXPECT_TRUE(e->input_ended());
 }
 
