@@ -1,6 +1,10 @@
 #include "slotline.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstdarg>
+#include <cstdio>
+#include <string>
 #include <thread>
 
 namespace slotline {
@@ -18,6 +22,17 @@ constexpr const char* kRules =
 constexpr const char* kLevelPrompt = "난이도 선택 <1~7> : ";
 constexpr const char* kLevelRefused =
     "이상한 수를 입력하신거 같습니다 다시 입력해주세요...\n";
+
+void append_format(std::string& out, const char* format, ...)
+    __attribute__((format(printf, 2, 3)));
+void append_format(std::string& out, const char* format, ...) {
+  char buf[128];
+  va_list args;
+  va_start(args, format);
+  int n = std::vsnprintf(buf, sizeof buf, format, args);
+  va_end(args);
+  if (n > 0) out.append(buf, std::min<std::size_t>(n, sizeof buf - 1));
+}
 
 int random_digit(con::Console& con) { return con.rand() % 10; }
 
@@ -120,34 +135,39 @@ bool game_over(const Slotline& g) {
   return g.typed_char == 'q' || g.chances == 0;
 }
 
-void draw_separator(con::Console& con) {
-  con.write("\n");
-  con.write(std::string(25, '='));
-  con.write("\n");
+void draw_separator(std::string& frame) {
+  frame += "\n";
+  frame.append(25, '=');
+  frame += "\n";
 }
 
+// The board and the panel are each composed first and written in one piece:
+// the key thread's read flushes the output, and must never find half a
+// board to show.
 void draw_board(const Slotline& g, con::Console& con) {
-  con.clear_screen();
+  std::string frame;
   for (int r = 0; r < kRows; ++r) {
     for (int c = 0; c < kCols; ++c) {
       // ">" marks the column that the next press stops.
-      if (r == kPayRow && c == g.stop_count)
-        con.print("  > %d", shown_digit(g, r, c));
-      else
-        con.print("%5d", shown_digit(g, r, c));
+      bool marked = r == kPayRow && c == g.stop_count;
+      append_format(frame, marked ? "  > %d" : "%5d", shown_digit(g, r, c));
     }
-    con.write(r == kPayRow ? "  <<" : "\n");
-    if (r == kPayRow - 1 || r == kPayRow) draw_separator(con);
+    frame += r == kPayRow ? "  <<" : "\n";
+    if (r == kPayRow - 1 || r == kPayRow) draw_separator(frame);
   }
+  con.clear_screen();
+  con.write(frame);
 }
 
 void show_scores(const Slotline& g, con::Console& con) {
-  con.print("\n현재 줄의 점수 %d\n", line_score(g));
-  con.print("총 점수 : %d\n", g.total_score);
-  con.print("남은 기회%d\n", g.chances);
-  con.print("당신의 실력 점수... : %lf\n", g.skill_score);
-  con.write("선형회귀를 기반으로한 다음 예측 점수 : \n");
-  con.write("\n <space bar>를 누르세요! <'q'>를 누르면 꺼집니다\n\n\n");
+  std::string panel;
+  append_format(panel, "\n현재 줄의 점수 %d\n", line_score(g));
+  append_format(panel, "총 점수 : %d\n", g.total_score);
+  append_format(panel, "남은 기회%d\n", g.chances);
+  append_format(panel, "당신의 실력 점수... : %lf\n", g.skill_score);
+  panel += "선형회귀를 기반으로한 다음 예측 점수 : \n";
+  panel += "\n <space bar>를 누르세요! <'q'>를 누르면 꺼집니다\n\n\n";
+  con.write(panel);
 }
 
 bool read_level(Slotline& g, con::Console& con) {

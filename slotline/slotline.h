@@ -5,6 +5,7 @@
 
 #include <array>
 #include <mutex>
+#include <string>
 
 #include "console.h"
 
@@ -61,7 +62,8 @@ void take_key(Slotline& g, con::Console& con, int key);
 bool game_over(const Slotline& g);
 
 // ---- the screen ----------------------------------------------------------
-void draw_separator(con::Console& con);
+// Appends the rule that frames the pay line.
+void draw_separator(std::string& frame);
 void draw_board(const Slotline& g, con::Console& con);
 void show_scores(const Slotline& g, con::Console& con);
 
