@@ -27,7 +27,9 @@ def title(n):
 def run_frozen(stdin):
     """Runs parkguide with the clock stopped at a known moment when faketime
     is installed; otherwise on the real clock (None for the stamp)."""
-    env = termtest.base_env({"TZ": "UTC"})
+    # faketime preloads a library; a sanitizer build must be told that is fine.
+    env = termtest.base_env({"TZ": "UTC",
+                             "ASAN_OPTIONS": "verify_asan_link_order=0"})
     cmd = [termtest.program("parkguide")]
     stamp = None
     if shutil.which("faketime"):
