@@ -23,7 +23,7 @@ struct Edition {
   const char* menu_item2 = nullptr;
   const char* menu_item3 = nullptr;
   const char* menu_item4 = nullptr;
-  const char* menu_item5 = nullptr;  // the coffee draw; null where there is none
+  const char* menu_item5 = nullptr;  // the coffee draw, where there is one
   const char* menu_rule = nullptr;
   const char* menu_prompt = nullptr;
   const char* not_menu_number = nullptr;
@@ -52,9 +52,10 @@ struct Edition {
   bool login_ranged = false;  // false: plain prompts, no range check (meetroom)
   bool login_refusal_ends = false;  // a refused number ends the dialogue
   const char* login_heading = nullptr;
-  const char* login_number_prompt = nullptr;    // plain prompt when not ranged
-  const char* login_password_prompt = nullptr;  // plain prompt when not ranged
-  const char* login_number_label = nullptr;     // range prompt labels when ranged
+  // Plain prompts where the login is not range-checked, else range labels.
+  const char* login_number_prompt = nullptr;
+  const char* login_password_prompt = nullptr;
+  const char* login_number_label = nullptr;
   const char* login_password_label = nullptr;
   const char* not_registered = nullptr;  // %d: the number
   const char* wrong_password = nullptr;  // null in meetroom2, which has none
@@ -64,13 +65,13 @@ struct Edition {
 
   // Calendar (disp_calendar).
   const char* calendar_heading = nullptr;  // %4d year, %2d month
-  int calendar_rule = 0;             // hyphens of the two rules above the names
+  int calendar_rule = 0;  // hyphens of the two rules above the names
 
   // Booking and inquiry (input_schedule, search_schedule).
-  bool comma_booking = false;        // the booking's year and month: "2024,5"
-  bool discard_typed_ahead = false;  // discards before the day prompt
-  bool month_inquiry = false;        // item 4 counts the booked days of a month
-  bool own_bookings_only = false;    // only bookings of the login in force count
+  bool comma_booking = false;  // the booking's year and month: "2024,5"
+  bool discard_typed_ahead = false;  // drops typed-ahead days
+  bool month_inquiry = false;  // item 4 counts the booked days of a month
+  bool own_bookings_only = false;  // only bookings of the login in force count
   const char* booking_login_first = nullptr;
   const char* booking_heading = nullptr;
   const char* year_month_prompt = nullptr;
@@ -79,16 +80,20 @@ struct Edition {
   const char* inquiry_login_first = nullptr;
   const char* inquiry_heading = nullptr;
   const char* inquiry_day_prompt = nullptr;  // null where no day is asked
-  const char* count_text = nullptr;          // %d: the count
-  const char* month_refused = nullptr;
-  const char* bookings_full = nullptr;
+  const char* count_text = nullptr;  // %d: the count
+  const char* month_refused = nullptr;  // a month outside 1 to 12
+  const char* bookings_full = nullptr;  // no room for another booking
 
   // Coffee draw (event_lotto); null where the edition has none.
   const char* draw_text = nullptr;  // %d: the number drawn
 };
 
 inline constexpr Edition kMeetroom{
-    .range = {"> %s(%d-%d) : ", "@ 유효한 번호가 아닙니다!", true, 0, false},
+    .range = {.format = "> %s(%d-%d) : ",
+              .refusal = "@ 유효한 번호가 아닙니다!",
+              .refusal_as_line = true,
+              .refusal_value = 0,
+              .discard_after_read = false},
     .menu_title = "\n===[ 회의실 예약 시스템 ]===",
     .menu_item1 = "1. 사번 등록/삭제",
     .menu_item2 = "2. 로그인/로그아웃",
@@ -139,7 +144,11 @@ inline constexpr Edition kMeetroom{
 };
 
 inline constexpr Edition kWindowseat{
-    .range = {"> %s(%d-%d) : ", "@ 유효한 번호가 아닙니다!", true, -1, false},
+    .range = {.format = "> %s(%d-%d) : ",
+              .refusal = "@ 유효한 번호가 아닙니다!",
+              .refusal_as_line = true,
+              .refusal_value = -1,
+              .discard_after_read = false},
     .menu_title = "\n===[ 레스토랑 예약 시스템 ]===",
     .menu_item1 = "1. 회원번호 등록/삭제",
     .menu_item2 = "2. 로그인/로그아웃",
@@ -200,7 +209,11 @@ inline constexpr Edition kWindowseat7 = [] {
 }();
 
 inline constexpr Edition kMeetroom2{
-    .range = {"> %s(%d-%d) : ", "@ 유효한 번호가 아닙니다!", true, -1, false},
+    .range = {.format = "> %s(%d-%d) : ",
+              .refusal = "@ 유효한 번호가 아닙니다!",
+              .refusal_as_line = true,
+              .refusal_value = -1,
+              .discard_after_read = false},
     .menu_title = "\n===[ 회의실 예약 시스템 ]===",
     .menu_item1 = "1. 사번 등록/삭제",
     .menu_item2 = "2. 로그인/로그아웃",
@@ -246,7 +259,11 @@ inline constexpr Edition kMeetroom2{
 };
 
 inline constexpr Edition kRentcar{
-    .range = {"==> %s(%d-%d) : ", "# 유효 번호가 아닙니다.", true, -1, false},
+    .range = {.format = "==> %s(%d-%d) : ",
+              .refusal = "# 유효 번호가 아닙니다.",
+              .refusal_as_line = true,
+              .refusal_value = -1,
+              .discard_after_read = false},
     .menu_title = "\n===[렌터카 예약 시스템 ]===",
     .menu_item1 = "1. 회원 등록/삭제",
     .menu_item2 = "2.로그인/로그아웃",
