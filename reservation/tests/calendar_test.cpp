@@ -28,7 +28,7 @@ void book(Reservation& r, int owner, int year, int month, int day) {
   r.s_day[r.s_cnt++] = {owner, year, month, day};
 }
 
-TEST(LeapCheck, GregorianRule) {
+TEST(ReservationLeapCheck, GregorianRule) {
   struct Case { int year, leap; };
   for (Case c : {Case{1900, 0}, {2100, 0}, {2000, 1}, {2024, 1}, {2023, 0},
                  {0, 1}, {-4, 1}, {-5, 0}, {-100, 0}, {-400, 1},
@@ -37,7 +37,7 @@ TEST(LeapCheck, GregorianRule) {
   }
 }
 
-TEST(GetDays, MonthLengths) {
+TEST(ReservationGetDays, MonthLengths) {
   struct Case { int year, month, days; };
   for (Case c : {Case{2000, 2, 29}, {2024, 2, 29}, {1900, 2, 28}, {2100, 2, 28},
                  {2023, 1, 31}, {2023, 4, 30}, {2023, 12, 31}, {0, 2, 29},
@@ -46,7 +46,7 @@ TEST(GetDays, MonthLengths) {
   }
 }
 
-TEST(GetWeekday, KnownFirstDays) {
+TEST(ReservationGetWeekday, KnownFirstDays) {
   EXPECT_EQ(get_weekday(1, 1), 1);     // Monday
   EXPECT_EQ(get_weekday(2023, 10), 0); // Sunday
   EXPECT_EQ(get_weekday(2024, 2), 4);  // Thursday
@@ -65,7 +65,7 @@ int libc_weekday(int year, int month) {
   return back.tm_wday;
 }
 
-TEST(GetWeekday, AgreesWithGregorianCalendar) {
+TEST(ReservationGetWeekday, AgreesWithGregorianCalendar) {
   for (int y = 1; y <= 100'000'000; y += (y < 2500 ? 1 : 99'991)) {
     for (int m = 1; m <= 12; m++) {
       ASSERT_EQ(get_weekday(y, m), libc_weekday(y, m)) << y << "-" << m;
@@ -80,7 +80,7 @@ int sakamoto(std::int64_t y, int m) {
   return static_cast<int>((y + y / 4 - y / 100 + y / 400 + t[m - 1] + 1) % 7);
 }
 
-TEST(GetWeekday, YearsWhoseDayCountPasses32Bits) {
+TEST(ReservationGetWeekday, YearsWhoseDayCountPasses32Bits) {
   for (int y : {5'879'610, 6'000'000, 100'000'000, INT_MAX - 1, INT_MAX}) {
     for (int m = 1; m <= 12; m++) {
       EXPECT_EQ(get_weekday(y, m), sakamoto(y, m)) << y << "-" << m;
@@ -90,7 +90,7 @@ TEST(GetWeekday, YearsWhoseDayCountPasses32Bits) {
 
 // No years come before them, so they begin like year 1; only a leap year's
 // months after February move by its extra day.
-TEST(GetWeekday, YearsZeroAndBelowBeginLikeYearOne) {
+TEST(ReservationGetWeekday, YearsZeroAndBelowBeginLikeYearOne) {
   for (int m = 1; m <= 12; m++) {
     EXPECT_EQ(get_weekday(-5, m), get_weekday(1, m)) << m;
     EXPECT_EQ(get_weekday(INT_MIN + 1, m), get_weekday(1, m)) << m;
@@ -98,7 +98,7 @@ TEST(GetWeekday, YearsZeroAndBelowBeginLikeYearOne) {
   }
 }
 
-TEST(DispCalendar, February2024WithTwoBookings) {
+TEST(ReservationDispCalendar, February2024WithTwoBookings) {
   Reservation r(reservation::kMeetroom);
   book(r, 11, 2024, 2, 5);
   book(r, 22, 2024, 2, 12);
@@ -119,7 +119,7 @@ TEST(DispCalendar, February2024WithTwoBookings) {
             "------------------------------------\n");
 }
 
-TEST(DispCalendar, MonthEndingOnSaturdayLeavesAnEmptyLine) {
+TEST(ReservationDispCalendar, MonthEndingOnSaturdayLeavesAnEmptyLine) {
   Reservation r(reservation::kWindowseat);
   std::string out = calendar(r, 2024, 8);
   const std::string tail =
@@ -130,7 +130,7 @@ TEST(DispCalendar, MonthEndingOnSaturdayLeavesAnEmptyLine) {
   EXPECT_EQ(out.substr(out.size() - tail.size()), tail);
 }
 
-TEST(DispCalendar, RentcarFrameAndOwnBookingsOnly) {
+TEST(ReservationDispCalendar, RentcarFrameAndOwnBookingsOnly) {
   Reservation r(reservation::kRentcar);
   book(r, 1, 2023, 10, 31);
   book(r, 2, 2023, 10, 1);
@@ -150,7 +150,7 @@ TEST(DispCalendar, RentcarFrameAndOwnBookingsOnly) {
             "------------------------------------\n");
 }
 
-TEST(DispCalendar, YearOneZeroAndNegative) {
+TEST(ReservationDispCalendar, YearOneZeroAndNegative) {
   Reservation r(reservation::kMeetroom);
   std::string jan1 = calendar(r, 1, 1);
   EXPECT_NE(jan1.find("\n         1    2    3    4    5    6\n"),
@@ -168,7 +168,7 @@ TEST(DispCalendar, YearOneZeroAndNegative) {
   EXPECT_NE(feb_minus5.find("   28\n-"), std::string::npos) << feb_minus5;
 }
 
-TEST(DispCalendar, LargestYear) {
+TEST(ReservationDispCalendar, LargestYear) {
   Reservation r(reservation::kMeetroom);
   std::string out = calendar(r, INT_MAX, 12);
   EXPECT_NE(out.find("============< 2147483647. 12 >============"),
@@ -177,12 +177,12 @@ TEST(DispCalendar, LargestYear) {
   EXPECT_NE(out.find("   31"), std::string::npos) << out;
 }
 
-TEST(DispCalendar, MonthOutsideTheYearShowsNothing) {
+TEST(ReservationDispCalendar, MonthOutsideTheYearShowsNothing) {
   Reservation r(reservation::kMeetroom);
   for (int m : {0, 13, -1, INT_MIN, INT_MAX}) EXPECT_EQ(calendar(r, 2024, m), "");
 }
 
-TEST(OnSchedule, CountsEveryBookingOfTheDay) {
+TEST(ReservationOnSchedule, CountsEveryBookingOfTheDay) {
   Reservation r(reservation::kMeetroom);
   book(r, 11, 2024, 5, 17);
   book(r, 22, 2024, 5, 17);

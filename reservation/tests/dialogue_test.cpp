@@ -94,13 +94,13 @@ std::string reg(int num, int pwd) {
 
 // ---- menu ----------------------------------------------------------------
 
-TEST(Menu, EachEditionShowsItsMenuAndEndsOnZero) {
+TEST(ReservationMenu, EachEditionShowsItsMenuAndEndsOnZero) {
   for (Ed e : {meetroom, windowseat, windowseat7, meetroom2, rentcar}) {
     EXPECT_EQ(output_of(e, "0\n"), menu(e)) << name(e);
   }
 }
 
-TEST(Menu, EndOfInputEndsAsIfZeroWereChosen) {
+TEST(ReservationMenu, EndOfInputEndsAsIfZeroWereChosen) {
   for (Ed e : {meetroom, windowseat, rentcar}) {
     EXPECT_EQ(output_of(e, ""), menu(e)) << name(e);
     EXPECT_EQ(transcript(e, "4"), "[M]" + std::string(
@@ -110,7 +110,7 @@ TEST(Menu, EndOfInputEndsAsIfZeroWereChosen) {
   }
 }
 
-TEST(Menu, MeetroomWaitsForEnterAfterZero) {
+TEST(ReservationMenu, MeetroomWaitsForEnterAfterZero) {
   // The wait drops the rest of the line with 0 and then takes one line end;
   // what comes after it is never read.
   auto con = con::Console::memory("0 1\n\nrest\n");
@@ -121,7 +121,7 @@ TEST(Menu, MeetroomWaitsForEnterAfterZero) {
   EXPECT_EQ(other->get_char(), ' ');
 }
 
-TEST(Menu, EntriesThatAreNotMenuNumbers) {
+TEST(ReservationMenu, EntriesThatAreNotMenuNumbers) {
   const std::string at = "@ 메뉴 번호가 아닙니다!\n\n";
   const std::string hash = "# 메뉴 번호가 아닙니다.\n\n";
   struct Case { Ed ed; std::string input, expected; };
@@ -143,7 +143,7 @@ TEST(Menu, EntriesThatAreNotMenuNumbers) {
   }
 }
 
-TEST(Menu, BookingAndInquiryNeedALogin) {
+TEST(ReservationMenu, BookingAndInquiryNeedALogin) {
   struct Case { Ed ed; std::string expected; };
   const std::vector<Case> cases = {
       {meetroom, "[M]@ 로그인 후 사용할 수 있습니다!\n[M]"
@@ -160,7 +160,7 @@ TEST(Menu, BookingAndInquiryNeedALogin) {
   }
 }
 
-TEST(Menu, TypedAheadNumbersAreTakenByTheNextPrompt) {
+TEST(ReservationMenu, TypedAheadNumbersAreTakenByTheNextPrompt) {
   // 2 and the member number on one line, then the password.
   EXPECT_EQ(transcript(meetroom, reg(11, 1111) + "2 11\n1111\n0\n"),
             "[M]\n[ 사번 등록/삭제 ]\n\n> 사번(1-9999) : > 비밀번호(0-9999) : "
@@ -171,7 +171,7 @@ TEST(Menu, TypedAheadNumbersAreTakenByTheNextPrompt) {
 
 // ---- registry ------------------------------------------------------------
 
-TEST(Registry, RegisteringShowsTheListing) {
+TEST(ReservationRegistry, RegisteringShowsTheListing) {
   struct Case { Ed ed; std::string input, expected; };
   const std::vector<Case> cases = {
       {meetroom, reg(11, 1111),
@@ -197,7 +197,7 @@ TEST(Registry, RegisteringShowsTheListing) {
   }
 }
 
-TEST(Registry, NumbersAndPasswordsOutsideTheRange) {
+TEST(ReservationRegistry, NumbersAndPasswordsOutsideTheRange) {
   struct Case { Ed ed; std::string input, expected; };
   const std::vector<Case> cases = {
       {meetroom, "1\n0\n",
@@ -224,7 +224,7 @@ TEST(Registry, NumbersAndPasswordsOutsideTheRange) {
   }
 }
 
-TEST(Registry, PasswordZeroRegistersNobodyExceptInMeetroom2) {
+TEST(ReservationRegistry, PasswordZeroRegistersNobodyExceptInMeetroom2) {
   for (Ed e : {meetroom, windowseat, windowseat7, rentcar}) {
     std::string t = transcript(e, reg(11, 0) + "0\n");
     EXPECT_ENDS_WITH(t, std::string("비밀번호(0-") +
@@ -239,7 +239,7 @@ TEST(Registry, PasswordZeroRegistersNobodyExceptInMeetroom2) {
                    "     0(****)    0(****)\n\n[M]");
 }
 
-TEST(Registry, DeletingKeepsTheOthersWithTheirPasswords) {
+TEST(ReservationRegistry, DeletingKeepsTheOthersWithTheirPasswords) {
   std::string input = reg(11, 1111) + reg(22, 2222) + reg(33, 3333) +
                       "1\n22\ny\n2\n33\n3333\n0\n";
   EXPECT_ENDS_WITH(
@@ -255,7 +255,7 @@ TEST(Registry, DeletingKeepsTheOthersWithTheirPasswords) {
       "==> 현재 등록된 회원 번호(비밀번호) :    11(****)\n\n\n[M]");
 }
 
-TEST(Registry, AnswersToTheDeleteQuestion) {
+TEST(ReservationRegistry, AnswersToTheDeleteQuestion) {
   struct Case { std::string answer; bool deletes; std::string after; };
   const std::vector<Case> cases = {
       {"y\n", true, ""},
@@ -283,7 +283,7 @@ TEST(Registry, AnswersToTheDeleteQuestion) {
   }
 }
 
-TEST(Registry, FullRegistryStillOffersDeletion) {
+TEST(ReservationRegistry, FullRegistryStillOffersDeletion) {
   struct Case { Ed ed; int capacity; std::string heading, full, offer; };
   const std::vector<Case> cases = {
       {meetroom, 5, "\n[ 사번 등록/삭제 ]\n\n",
@@ -316,7 +316,7 @@ TEST(Registry, FullRegistryStillOffersDeletion) {
                    "\n\n> 사번(0-9999) : @ 등록 인원이 초과되었습니다![M]");
 }
 
-TEST(Registry, NotWhileLoggedIn) {
+TEST(ReservationRegistry, NotWhileLoggedIn) {
   struct Case { Ed ed; std::string login, expected; };
   const std::vector<Case> cases = {
       {meetroom, "2\n11\n1111\n", "@ 로그아웃 후 사용할 수 있습니다!\n[M]"},
@@ -331,7 +331,7 @@ TEST(Registry, NotWhileLoggedIn) {
 
 // ---- login and logout --------------------------------------------------
 
-TEST(Login, LogInAndOutPerEdition) {
+TEST(ReservationLogin, LogInAndOutPerEdition) {
   struct Case { Ed ed; std::string expected; };
   const std::vector<Case> cases = {
       {meetroom, "[M]\n[ 로그인 ]\n\n> 사번 : > 비밀번호 : # 로그인 되었습니다!\n"
@@ -356,7 +356,7 @@ TEST(Login, LogInAndOutPerEdition) {
       "@ 이미 등록되었습니다!\n@ 삭제 하시겠습니까(Y/N)?@ 취소 되었습니다!\n[M]");
 }
 
-TEST(Login, FailuresPerEdition) {
+TEST(ReservationLogin, FailuresPerEdition) {
   struct Case { Ed ed; std::string input, expected; };
   const std::vector<Case> cases = {
       // Unknown numbers: no password is asked.
@@ -403,7 +403,7 @@ TEST(Login, FailuresPerEdition) {
             "[M]@ 메뉴 번호가 아닙니다!\n\n[M]");
 }
 
-TEST(Login, Meetroom2AsksEveryEntryOfTheNumber) {
+TEST(ReservationLogin, Meetroom2AsksEveryEntryOfTheNumber) {
   std::string base = reg(11, 1111) + reg(22, 2222) + reg(11, 3333);
   EXPECT_ENDS_WITH(transcript(meetroom2, base + "2\n11\n3333\n3333\n0\n"),
                    "[M][ 로그인 ]\n\n> 사번(0-9999) : > 비밀번호(0-9999) : "
@@ -439,7 +439,7 @@ std::string may_with_17_marked() {
 
 const std::string kLogin11 = reg(11, 1111) + "2\n11\n1111\n";
 
-TEST(Booking, MeetroomBookAndAsk) {
+TEST(ReservationBooking, MeetroomBookAndAsk) {
   std::string t = transcript(meetroom, kLogin11 + "3\n2024 5\n17\n3\n2024 5\n"
                                                   "17\n4\n2024\n5\n17\n0\n");
   EXPECT_ENDS_WITH(
@@ -453,7 +453,7 @@ TEST(Booking, MeetroomBookAndAsk) {
           "# 날짜를 선택하세요 : @ 2건의 예약된 스케줄이 있습니다!\n[M]");
 }
 
-TEST(Booking, TypedAheadAtTheMenu) {
+TEST(ReservationBooking, TypedAheadAtTheMenu) {
   // 3, the year and the month on one line start the booking at once.
   for (Ed e : {meetroom, rentcar}) {
     std::string t = transcript(e, kLogin11 + "3 2024 5\n17\n4 2024 5 17\n0\n");
@@ -463,7 +463,7 @@ TEST(Booking, TypedAheadAtTheMenu) {
   }
 }
 
-TEST(Booking, WindowseatCommaForm) {
+TEST(ReservationBooking, WindowseatCommaForm) {
   const std::string ws_may = kMay2024;
   struct Case { std::string year_month; bool accepted; };
   const std::vector<Case> cases = {
@@ -495,7 +495,7 @@ TEST(Booking, WindowseatCommaForm) {
   }
 }
 
-TEST(Booking, WindowseatDropsTypedAheadDayBeforeTheDayPrompt) {
+TEST(ReservationBooking, WindowseatDropsTypedAheadDayBeforeTheDayPrompt) {
   std::string t = transcript(windowseat7, kLogin11 + "3\n2024,5 17\n3\n"
                                                      "4\n2024 5 9\n17\n"
                                                      "4\n2024 5\n3\n0\n");
@@ -507,7 +507,7 @@ TEST(Booking, WindowseatDropsTypedAheadDayBeforeTheDayPrompt) {
                           "@ 1건의 예약된 스케줄이 있습니다!\n[M]");
 }
 
-TEST(Booking, Meetroom2CountsBookedDaysOfTheMonth) {
+TEST(ReservationBooking, Meetroom2CountsBookedDaysOfTheMonth) {
   std::string input = kLogin11 + "3\n2024 5\n3\n3\n2024 5\n3\n3\n2024 5\n9\n"
                                  "3\n2024 6\n9\n4\n2024 5\n";
   std::string t = transcript(meetroom2, input + "0\n");
@@ -528,7 +528,7 @@ TEST(Booking, Meetroom2CountsBookedDaysOfTheMonth) {
       "@ 1건의 예약된 스케줄이 있습니다!\n[M]");
 }
 
-TEST(Booking, RentcarSeesOnlyTheBookingsOfTheLoginInForce) {
+TEST(ReservationBooking, RentcarSeesOnlyTheBookingsOfTheLoginInForce) {
   std::string a_in = "2\n11\n1111\n", b_in = "2\n22\n2222\n", out = "2\n";
   std::string base = reg(11, 1111) + reg(22, 2222) + a_in +
                      "3\n2024 6\n1\n3\n2024 6\n2\n" + out;
@@ -564,7 +564,7 @@ TEST(Booking, RentcarSeesOnlyTheBookingsOfTheLoginInForce) {
 
 // A member's bookings stay with that member when an earlier member leaves;
 // the bookings of a member who leaves belong to nobody afterwards.
-TEST(Booking, RentcarBookingsFollowTheMemberAfterADeletion) {
+TEST(ReservationBooking, RentcarBookingsFollowTheMemberAfterADeletion) {
   std::string input = reg(11, 1111) + reg(22, 2222) + reg(33, 3333) +
                       "2\n11\n1111\n3\n2024 6\n1\n2\n"
                       "2\n22\n2222\n3\n2024 6\n2\n2\n"
@@ -583,7 +583,7 @@ TEST(Booking, RentcarBookingsFollowTheMemberAfterADeletion) {
   EXPECT_EQ(counts, "1000") << t;
 }
 
-TEST(Booking, BookingsOutliveLogout) {
+TEST(ReservationBooking, BookingsOutliveLogout) {
   for (Ed e : {meetroom, windowseat, meetroom2}) {
     std::string ym = e == windowseat ? "2024,5\n" : "2024 5\n";
     std::string t = transcript(e, reg(11, 1111) + reg(22, 2222) +
@@ -599,7 +599,7 @@ TEST(Booking, BookingsOutliveLogout) {
   }
 }
 
-TEST(Booking, DaysTheMonthDoesNotHaveAreStoredAndCounted) {
+TEST(ReservationBooking, DaysTheMonthDoesNotHaveAreStoredAndCounted) {
   for (std::string day : {"0", "32", "-1", "abc"}) {
     std::string t = transcript(meetroom, kLogin11 + "3\n2024 5\n" + day +
                                              "\n4\n2024 5\n" + day + "\n0\n");
@@ -616,7 +616,7 @@ TEST(Booking, DaysTheMonthDoesNotHaveAreStoredAndCounted) {
   }
 }
 
-TEST(Booking, MonthsOutsideTheYearAreRefused) {
+TEST(ReservationBooking, MonthsOutsideTheYearAreRefused) {
   struct Case { Ed ed; std::string action, expected; };
   const std::string ws = "@ 월은 1부터 12까지 입력할 수 있습니다!\n";
   const std::vector<Case> cases = {
@@ -638,7 +638,7 @@ TEST(Booking, MonthsOutsideTheYearAreRefused) {
   }
 }
 
-TEST(Booking, TheHundredAndFirstBookingIsRefused) {
+TEST(ReservationBooking, TheHundredAndFirstBookingIsRefused) {
   std::string input = kLogin11;
   for (int i = 0; i < 100; i++) input += "3\n2024 5\n1\n";
   input += "3\n4\n2024 5\n1\n0\n";
@@ -651,7 +651,7 @@ TEST(Booking, TheHundredAndFirstBookingIsRefused) {
                        "@ 100건의 예약된 스케줄이 있습니다!\n[M]");
 }
 
-TEST(Booking, EndOfInputInsideADialogueReturnsToTheMenu) {
+TEST(ReservationBooking, EndOfInputInsideADialogueReturnsToTheMenu) {
   struct Case { Ed ed; std::string input, expected; };
   const std::vector<Case> cases = {
       {meetroom, kLogin11 + "3\n2024 5\n",
@@ -699,7 +699,7 @@ std::vector<int> draws(Ed e, int count) {
   return numbers;
 }
 
-TEST(CoffeeDraw, TextsAndARepeatableSequence) {
+TEST(ReservationCoffeeDraw, TextsAndARepeatableSequence) {
   for (Ed e : {windowseat, windowseat7}) {
     std::vector<int> first = draws(e, 64);
     EXPECT_EQ(draws(e, 64), first) << name(e);
@@ -710,7 +710,7 @@ TEST(CoffeeDraw, TextsAndARepeatableSequence) {
   }
 }
 
-TEST(CoffeeDraw, LoginAndRegistryDoNotMatter) {
+TEST(ReservationCoffeeDraw, LoginAndRegistryDoNotMatter) {
   std::string plain = transcript(windowseat, "5\n0\n");
   std::string logged = transcript(windowseat, kLogin11 + "5\n0\n");
   EXPECT_ENDS_WITH(logged, plain.substr(3));
