@@ -59,8 +59,6 @@ TEST(SlotlineScore, PayLineExamples) {
           << c.digits[4] << " with " << stops << " stopped";
     }
   }
-  // Fourteen of the largest lines still fit a 32-bit total.
-  EXPECT_LT(14LL * 43053417, 2147483647LL);
 }
 
 TEST(SlotlineScore, PairBonusIsThePowerOfTwoPowers) {
@@ -197,6 +195,24 @@ TEST(SlotlinePresses, LastLineEndsTheGame) {
   take_key(g, *con, ' ');
   EXPECT_EQ(g.chances, 0);
   EXPECT_DOUBLE_EQ(g.skill_score, 10.0);
+  EXPECT_TRUE(game_over(g));
+}
+
+// Fourteen lines of 9 9 9 9 9 at level 1: the largest total a game can
+// reach still fits, and every line counts in the skill score.
+TEST(SlotlinePresses, FourteenLargestLines) {
+  auto con = con::Console::memory("");
+  Slotline g;
+  g.level = 1;
+  g.chances = chances_for(1);
+  for (int line = 0; line < 14; ++line) {
+    set_pay_line(g, {9, 9, 9, 9, 9}, 4);
+    take_key(g, *con, ' ');  // the fifth stop scores the line
+    take_key(g, *con, ' ');  // the next line
+  }
+  EXPECT_EQ(g.total_score, 602747838);
+  EXPECT_DOUBLE_EQ(g.skill_score, 43053417.0);
+  EXPECT_EQ(g.chances, 0);
   EXPECT_TRUE(game_over(g));
 }
 
