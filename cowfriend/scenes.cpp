@@ -1,4 +1,6 @@
 // The eleven pictures the story is told over, and Cs, which draws one.
+#include <array>
+
 #include "cowfriend.h"
 
 namespace cowfriend {
@@ -18,7 +20,7 @@ struct SceneRow {
   const char* text;
 };
 
-constexpr SceneRow kScenes[] = {
+constexpr auto kScenes = std::to_array<SceneRow>({
     // 0: nothing; the talk line stands alone at the bottom
     // 1: the cow dancing in
     {1, 7, "\t\t\t\t ⊂_|"},
@@ -114,7 +116,7 @@ constexpr SceneRow kScenes[] = {
     {10, 15, "\t\t\t\t/　 )∇∇∇∇∇∇"},
     {10, 16, "\t\t\t\t( /￣∪"},
     {10, 20, "\t\t\t\t\t죽어랏!!!!!!!"},
-};
+});
 
 const char* scene_row(int scene, int row) {
   for (const SceneRow& r : kScenes)

@@ -128,6 +128,11 @@ class Terminal(unittest.TestCase):
             self.assertEqual(screen[8], " " * 32 + "　 ＼＼ Λ ＿Λ")
             self.assertEqual(screen[9], " " * 32 + "　　 ＼( 'ㅅ' )소둠칫")
             self.assertEqual(screen[21:28], [""] * 7)
+            # Ctrl-D at the first question ends the game at once.
+            self.wait_row(t, 29, ">>", timeout=60 if FAST else 120)
+            t.send("C-d")
+            self.assertEqual(t.wait_exit(), 0)
+            self.assertRegex(t.stty_after_exit(), r"(?<!-)\becho\b")
 
     def wait_row(self, t, row, text, timeout=10):
         end = time.time() + timeout
