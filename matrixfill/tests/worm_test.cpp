@@ -192,16 +192,19 @@ struct SteerCase {
 
 TEST(WormSteer, FollowsTheRulesInOrder) {
   const SteerCase cases[] = {
+      // The body lies apart, so every direction around the head is free.
       {"no target aims at (-1, 0): left is not tried while moving right, up is",
-       {{3, 2}, {2, 2}, {1, 2}, {0, 2}, {0, 3}}, kRight, {-1, 0}, kUp},
+       {{3, 2}, {6, 6}, {5, 6}, {4, 6}, {3, 6}}, kRight, {-1, 0}, kUp},
       {"in the target's column it turns towards its row",
        {{3, 2}, {2, 2}, {1, 2}, {0, 2}, {0, 3}}, kRight, {3, 5}, kDown},
       {"the tail blocks although it would move away",
        {{3, 2}, {2, 2}, {1, 2}, {1, 3}, {2, 3}, {3, 3}}, kRight, {3, 6}, kRight},
+      {"left before up towards an upper-left target",
+       {{3, 2}, {4, 2}, {5, 2}, {6, 2}, {6, 3}}, kLeft, {0, 0}, kLeft},
       {"the horizontal distance first",
        {{3, 2}, {3, 3}, {3, 4}, {3, 5}, {3, 6}}, kUp, {5, 0}, kRight},
       {"turning back counts as blocked",
-       {{3, 2}, {2, 2}, {1, 2}, {0, 2}, {0, 3}}, kRight, {0, 2}, kUp},
+       {{3, 2}, {6, 6}, {5, 6}, {4, 6}, {3, 6}}, kRight, {0, 2}, kUp},
       {"in the target's row with the way there blocked",
        {{3, 2}, {3, 3}, {3, 4}, {3, 5}, {3, 6}}, kUp, {3, 4}, kRight},
       {"no way forward: no direction",
