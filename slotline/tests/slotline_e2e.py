@@ -87,19 +87,15 @@ class Pipe(unittest.TestCase):
 
 
 class Terminal(unittest.TestCase):
-    def setUp(self):
-        self.dir = tempfile.mkdtemp(prefix="slotline")
-        self.pidfile = os.path.join(self.dir, "pid")
-
     def start(self):
-        # The shell writes its pid and becomes the program, so the test can
-        # measure it and send it signals.
-        command = "sh -c 'echo $$ > %s; exec %s'" % (self.pidfile, termtest.program("slotline"))
-        return termtest.Tmux(command, cwd=self.dir)
+        return termtest.Tmux(termtest.program("slotline"), cwd=tempfile.mkdtemp(prefix="slotline"))
 
-    def pid(self):
-        with open(self.pidfile) as f:
-            return int(f.read())
+    def cpu_seconds(self, t):
+        with open(t.pidfile) as f:
+            pid = int(f.read())
+        with open("/proc/%d/stat" % pid) as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
     def wait_board(self, t, stops, panel=True, timeout=10):
         end = time.time() + timeout
@@ -167,13 +163,9 @@ class Terminal(unittest.TestCase):
             t.send("Enter")
             first, panel = self.wait_board(t, 0)
             self.assertEqual(panel[2], "남은 기회8")
-            ticks = os.sysconf("SC_CLK_TCK")
-            with open("/proc/%d/stat" % self.pid()) as f:
-                before = sum(int(x) for x in f.read().rsplit(")", 1)[1].split()[11:13])
+            before = self.cpu_seconds(t)
             time.sleep(3)
-            with open("/proc/%d/stat" % self.pid()) as f:
-                after = sum(int(x) for x in f.read().rsplit(")", 1)[1].split()[11:13])
-            self.assertLess((after - before) / ticks, 3 * 0.5, "CPU seconds in 3 s")
+            self.assertLess(self.cpu_seconds(t) - before, 3 * 0.5, "CPU seconds in 3 s")
             later, _ = self.wait_board(t, 0)
             self.assertNotEqual(later, first, "the board scrolls")
             t.type("q")
@@ -187,9 +179,10 @@ class Terminal(unittest.TestCase):
                 t.type("4")
                 t.send("Enter")
                 self.wait_board(t, 0)
-                # (Ctrl-C on the pane would also stop the shell that
-                # records the status, so every signal is sent by pid.)
-                os.kill(self.pid(), sig)
+                if sig == signal.SIGINT:
+                    t.send("C-c")
+                else:
+                    t.kill(sig)
                 self.assertEqual(t.wait_exit(), 128 + sig)
                 self.assert_terminal_restored(t)
 
