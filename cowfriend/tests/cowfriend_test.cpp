@@ -197,7 +197,7 @@ int count(const std::string& text, const std::string& needle) {
 
 // ---- screens ---------------------------------------------------------------
 
-TEST(Screens, EverySceneFillsRowsTwoTo28AndTheTalkLineIsRow29) {
+TEST(CowfriendScreens, EverySceneFillsRowsTwoTo28AndTheTalkLineIsRow29) {
   for (int n = 0; n <= 10; ++n) {
     SCOPED_TRACE("scene " + std::to_string(n));
     Term t("");
@@ -218,7 +218,7 @@ TEST(Screens, EverySceneFillsRowsTwoTo28AndTheTalkLineIsRow29) {
   }
 }
 
-TEST(Screens, PicturesAreWrittenByteForByteTabsAndTrailingBlanksIncluded) {
+TEST(CowfriendScreens, PicturesAreWrittenByteForByteTabsAndTrailingBlanksIncluded) {
   for (int n = 0; n <= 10; ++n) {
     std::string expected;
     for (int row = 1; row <= 27; ++row) {
@@ -233,7 +233,7 @@ TEST(Screens, PicturesAreWrittenByteForByteTabsAndTrailingBlanksIncluded) {
   }
 }
 
-TEST(Screens, CowTalksInYellowUnderTheScoreHeaderEvenBeforeScoresShow) {
+TEST(CowfriendScreens, CowTalksInYellowUnderTheScoreHeaderEvenBeforeScoresShow) {
   Term t("");
   Cowfriend g{.cs_n = 1, .fs = 0, .upb = 0, .name = ""};
   So_talk(*t.con, g, "안녕? 난 소야! ㅎㅅㅎ", 0);
@@ -244,7 +244,7 @@ TEST(Screens, CowTalksInYellowUnderTheScoreHeaderEvenBeforeScoresShow) {
   EXPECT_EQ(t.con->color_at(0, 0), con::kBrightGreen);
 }
 
-TEST(Screens, HeaderShowsTheScoreInThreeColumnsOnceSwitchedOn) {
+TEST(CowfriendScreens, HeaderShowsTheScoreInThreeColumnsOnceSwitchedOn) {
   struct Case {
     int upb, fs;
     std::string row;
@@ -264,7 +264,7 @@ TEST(Screens, HeaderShowsTheScoreInThreeColumnsOnceSwitchedOn) {
   }
 }
 
-TEST(Screens, TalkTextIsShownAsTypedAndWaitsWholeSeconds) {
+TEST(CowfriendScreens, TalkTextIsShownAsTypedAndWaitsWholeSeconds) {
   Term t("");
   Cowfriend g;
   Sys_talk(*t.con, g, "100% 소%d", 2);
@@ -273,7 +273,7 @@ TEST(Screens, TalkTextIsShownAsTypedAndWaitsWholeSeconds) {
   EXPECT_EQ(t.clock.shots[0].ms, 2000);
 }
 
-TEST(Screens, AnEmptyNameLeavesTheBlanksAfterTheCowsLabel) {
+TEST(CowfriendScreens, AnEmptyNameLeavesTheBlanksAfterTheCowsLabel) {
   Term t("");
   Cowfriend g{.cs_n = 2, .fs = 0, .upb = 0, .name = ""};
   Cs(*t.con, g, 2);
@@ -281,7 +281,7 @@ TEST(Screens, AnEmptyNameLeavesTheBlanksAfterTheCowsLabel) {
             std::string::npos);
 }
 
-TEST(Screens, SceneNumbersOutsideTheTableDrawNothing) {
+TEST(CowfriendScreens, SceneNumbersOutsideTheTableDrawNothing) {
   for (int n : {-1, 11}) {
     Term t("");
     Cowfriend g;
@@ -292,7 +292,7 @@ TEST(Screens, SceneNumbersOutsideTheTableDrawNothing) {
 
 // ---- name entry --------------------------------------------------------------
 
-TEST(UserTalk, NamesOfAtMost20BytesAreTakenLongerOnesRefused) {
+TEST(CowfriendUserTalk, NamesOfAtMost20BytesAreTakenLongerOnesRefused) {
   const std::string tooLong = "너무 김 짧게 다시 ㄱㄱ";
   struct Case {
     std::string input;
@@ -325,7 +325,7 @@ TEST(UserTalk, NamesOfAtMost20BytesAreTakenLongerOnesRefused) {
   }
 }
 
-TEST(UserTalk, KeysLeftOnTheLineBeforeThePromptAreDropped) {
+TEST(CowfriendUserTalk, KeysLeftOnTheLineBeforeThePromptAreDropped) {
   Term t("zz\n철수\n");
   t.con->get_char();  // "z" taken; the rest of that line is typed ahead
   Cowfriend g;
@@ -334,7 +334,7 @@ TEST(UserTalk, KeysLeftOnTheLineBeforeThePromptAreDropped) {
   EXPECT_EQ(name, "철수");
 }
 
-TEST(NameCheak, ConfirmationAnswersAndTheirScreens) {
+TEST(CowfriendNameCheak, ConfirmationAnswersAndTheirScreens) {
   const std::string other = "Sys:둘중에 하나만 골라~ 'y' or 'n' ~\n>>";
   const std::string again = "Sys:사용할 이름을 다시 적어봐\n>>";
   struct Case {
@@ -371,7 +371,7 @@ TEST(NameCheak, ConfirmationAnswersAndTheirScreens) {
 
 // ---- choices -----------------------------------------------------------------
 
-TEST(UserChoice, ComplaintsComeInOrderAndTheQuestionIsShownAgain) {
+TEST(CowfriendUserChoice, ComplaintsComeInOrderAndTheQuestionIsShownAgain) {
   const std::string two = "Sys:ㅡㅡ?? 보기는 1 2 3 뿐이야..";
   const std::string three = "Sys:ㅡㅡ?? 보기는 1 2 3 뿐이야...";
   const std::string question = "1. 가  2. 나  3. 다";
@@ -408,7 +408,7 @@ TEST(UserChoice, ComplaintsComeInOrderAndTheQuestionIsShownAgain) {
   }
 }
 
-TEST(UserChoice, TheRestOfALongLineNeverAnswersTheNextQuestion) {
+TEST(CowfriendUserChoice, TheRestOfALongLineNeverAnswersTheNextQuestion) {
   Term t(std::string(100000, '1') + "\n3\n");
   Cowfriend g;
   EXPECT_EQ(User_choice(*t.con, g, "q"), 0);
@@ -416,7 +416,7 @@ TEST(UserChoice, TheRestOfALongLineNeverAnswersTheNextQuestion) {
   EXPECT_EQ(t.talk_during(1000), std::vector<std::string>{"Sys:ㅡㅡ?? 보기는 1 2 3 뿐이야.."});
 }
 
-TEST(UserChoice, ThePromptStandsOnRow30InBrightWhite) {
+TEST(CowfriendUserChoice, ThePromptStandsOnRow30InBrightWhite) {
   Term t("");
   Cowfriend g{.cs_n = 5, .upb = 1, .name = ""};
   Sys_talk(*t.con, g, "1. a  2. b  3. c", 0);
@@ -435,7 +435,7 @@ std::string answers_input(const std::vector<int>& keys) {
   return in;
 }
 
-TEST(Story, ScreensWaitsAndScoresOfAWholeGame) {
+TEST(CowfriendStory, ScreensWaitsAndScoresOfAWholeGame) {
   struct Step {
     std::string talk;
     int ms;
@@ -502,7 +502,7 @@ TEST(Story, ScreensWaitsAndScoresOfAWholeGame) {
   EXPECT_EQ(t.con->color_at(27, kTalkRow), con::kBrightGreen);  // the score
 }
 
-TEST(Story, TheQuestionScreenShowsTheThreeAnswersAndAPrompt) {
+TEST(CowfriendStory, TheQuestionScreenShowsTheThreeAnswersAndAPrompt) {
   Term t(answers_input({1}));  // input ends at the second question
   EXPECT_EQ(play(*t.con), 0);
   auto screen = t.screen();
@@ -513,7 +513,7 @@ TEST(Story, TheQuestionScreenShowsTheThreeAnswersAndAPrompt) {
   EXPECT_EQ(row_of(screen, kTalkRow + 1), ">>");
 }
 
-TEST(Story, TheResultLineReportsTheChangeWithoutItsSign) {
+TEST(CowfriendStory, TheResultLineReportsTheChangeWithoutItsSign) {
   struct Case {
     int key;
     std::string line;
@@ -536,7 +536,7 @@ TEST(Story, TheResultLineReportsTheChangeWithoutItsSign) {
   }
 }
 
-TEST(Story, TheFinalScorePicksTheEnding) {
+TEST(CowfriendStory, TheFinalScorePicksTheEnding) {
   struct Case {
     std::vector<int> keys;
     int score;
@@ -558,7 +558,7 @@ TEST(Story, TheFinalScorePicksTheEnding) {
   }
 }
 
-TEST(Story, OnlyAnswers3312ReachTheBestEnding) {
+TEST(CowfriendStory, OnlyAnswers3312ReachTheBestEnding) {
   AnsTable table;
   Set_ans(table);
   int highest = INT_MIN, lowest = INT_MAX;
@@ -578,7 +578,7 @@ TEST(Story, OnlyAnswers3312ReachTheBestEnding) {
   EXPECT_EQ(lowest, -63);
 }
 
-TEST(Story, EndingBoundaries) {
+TEST(CowfriendStory, EndingBoundaries) {
   struct Case {
     int fs, scene;
   } cases[] = {{61, 6}, {60, 7}, {31, 7}, {30, 8}, {1, 8},
@@ -586,7 +586,7 @@ TEST(Story, EndingBoundaries) {
   for (const Case& c : cases) EXPECT_EQ(ending_scene(c.fs), c.scene) << c.fs;
 }
 
-TEST(Story, EndOfInputAtAnyPromptEndsTheGameAtOnce) {
+TEST(CowfriendStory, EndOfInputAtAnyPromptEndsTheGameAtOnce) {
   for (std::string input : {"", "철수\n", "철수\nx\n", "철수\ny\n3\n",
                             "철수\ny\n3\n3\n1\n"}) {
     SCOPED_TRACE(input);
