@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -92,7 +93,7 @@ struct Console::Impl {
   std::unique_ptr<enc::Utf8ToCp949> in_conv;
   std::unique_ptr<enc::Utf8ToCp949> key_conv;
   std::string keys;  // converted bytes of keys read raw, not yet taken
-  bool keys_held = false;
+  std::atomic<bool> keys_held{false};
 
   // Output.
   std::mutex out_mu;
@@ -686,7 +687,9 @@ int Console::get_key() {
   Impl& m = *impl_;
   std::lock_guard<std::mutex> lock(m.in_mu);
   if (m.memory || !term::caps().in_tty) return m.next();
-  {
+  // While a game holds the keys its display thread owns the screen: a
+  // flush from here could send out half of a redrawn board.
+  if (!m.keys_held) {
     std::lock_guard<std::mutex> out_lock(m.out_mu);
     m.flush_locked();
   }

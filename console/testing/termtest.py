@@ -76,7 +76,7 @@ class Tmux:
         # The shell around the program survives the signals a test sends,
         # records the program's status and the terminal's mode afterwards.
         script = ("trap : INT TERM HUP; %s sh -c 'echo $$ > %s; exec \"$@\"' sh %s; "
-                  "echo $? > %s; stty -a > %s.stty; sleep 600") % (
+                  "echo $? > %s; stty -a > %s.stty; trap - INT TERM HUP; exec sleep 600") % (
             "env " + shell_env if shell_env else "", self.pidfile, command,
             self.marker, self.marker)
         self._tmux("-f", "/dev/null", "new-session", "-d", "-x", str(cols), "-y", str(rows),
