@@ -1,6 +1,7 @@
 """cowfriend run as a user runs it: on pipes, and in a real terminal."""
 import re
 import shutil
+import signal
 import time
 import unittest
 
@@ -97,6 +98,10 @@ class Terminal(unittest.TestCase):
             screen = t.wait_for("철수! 안녕?")
             self.assertEqual(screen[28], "Sys:철수! 안녕?")
             self.assertEqual(screen[0], WAITING_HEADER)
+            # The game would wait on for a minute: end it here.
+            if hasattr(t, "kill"):
+                t.kill(signal.SIGTERM)
+                t.wait_exit()
 
     def test_the_cow_arrives_in_its_picture_and_talks_in_yellow(self):
         command = termtest.faketime_prefix(5) + [termtest.program("cowfriend")]
