@@ -716,6 +716,7 @@ int Console::get_key() {
 
 void Console::begin_keys() {
   if (impl_->memory) return;
+  OUT();
   impl_->keys_held = true;
   term::enter_raw();
 }

@@ -159,7 +159,8 @@ class Console {
   int get_key();
   // Keep the keyboard raw (unechoed, unbuffered) from begin_keys to
   // end_keys, so a game can read keys in a loop; get_key alone enters and
-  // leaves raw mode around its own read.
+  // leaves raw mode around its own read.  While the keys are held, get_key
+  // does not flush: the game's own drawing decides when output goes out.
   void begin_keys();
   void end_keys();
 
