@@ -82,7 +82,7 @@ class SnapshotClock : public con::Clock {
   std::vector<std::vector<std::string>> shots;
 };
 
-TEST(FillOrder, FiveByFiveMatchesTheMethodsTables) {
+TEST(MatrixfillFillOrder, FiveByFiveMatchesTheMethodsTables) {
   for (const Method& m : kMethods) {
     SCOPED_TRACE(m.name);
     std::vector<Point> cells = m.order(5);
@@ -95,7 +95,7 @@ TEST(FillOrder, FiveByFiveMatchesTheMethodsTables) {
   }
 }
 
-TEST(FillOrder, EveryMethodVisitsEveryCellOnceForEveryN) {
+TEST(MatrixfillFillOrder, EveryMethodVisitsEveryCellOnceForEveryN) {
   for (const Method& m : kMethods) {
     for (int n = 5; n <= 20; ++n) {
       SCOPED_TRACE(std::string(m.name) + " N=" + std::to_string(n));
@@ -110,7 +110,7 @@ TEST(FillOrder, EveryMethodVisitsEveryCellOnceForEveryN) {
   }
 }
 
-TEST(FillOrder, SnailEndsInTheCentreForOddNAndBesideItForEven) {
+TEST(MatrixfillFillOrder, SnailEndsInTheCentreForOddNAndBesideItForEven) {
   for (int n = 5; n <= 20; ++n) {
     Point last = matrixfill::snail_order(n).back();
     Point expected = n % 2 == 1 ? Point{n / 2, n / 2} : Point{n / 2 - 1, n / 2};
@@ -120,7 +120,7 @@ TEST(FillOrder, SnailEndsInTheCentreForOddNAndBesideItForEven) {
   EXPECT_EQ(matrixfill::snail_order(6).back(), (Point{2, 3}));
 }
 
-TEST(FillDrawing, EachPauseShowsTheCellsDrawnSoFarInTheMethodsOrder) {
+TEST(MatrixfillFillDrawing, EachPauseShowsTheCellsDrawnSoFarInTheMethodsOrder) {
   for (int entry = 1; entry <= 7; ++entry) {
     const Method& method = kMethods[entry - 1];
     SCOPED_TRACE(method.name);
@@ -148,7 +148,7 @@ TEST(FillDrawing, EachPauseShowsTheCellsDrawnSoFarInTheMethodsOrder) {
 
 // Entry 1 with N = 5 twice: the marks of each cycle in its own 23-row band,
 // the rule on the band's last row, the next cycle's text right below it.
-TEST(FillDrawing, EachCycleDrawsInTheNextBand) {
+TEST(MatrixfillFillDrawing, EachCycleDrawsInTheNextBand) {
   auto con = con::Console::memory("1\n5\n1\n5\n", nullptr, {.terminal = true});
   matrixfill::MatrixFill m;
   matrixfill::run_menu(*con, m);
@@ -176,7 +176,7 @@ struct PromptCase {
 };
 
 // On a pipe the marks follow each other on one line; the texts are unchanged.
-TEST(FillPrompt, RefusalsComplainAndAskTheSamePromptAgain) {
+TEST(MatrixfillFillPrompt, RefusalsComplainAndAskTheSamePromptAgain) {
   const std::string long_letters(100 * 1024, 'x');
   const std::string long_digits(100 * 1024, '7');
   const PromptCase cases[] = {
@@ -210,7 +210,7 @@ TEST(FillPrompt, RefusalsComplainAndAskTheSamePromptAgain) {
   }
 }
 
-TEST(FillPrompt, EndOfInputAtEitherPromptEndsTheProgram) {
+TEST(MatrixfillFillPrompt, EndOfInputAtEitherPromptEndsTheProgram) {
   const std::pair<std::string, std::string> cases[] = {
       {"", kAskEntry + kRefused},
       {"3\n", kAskEntry + kAskN + kRefused},

@@ -76,7 +76,7 @@ std::vector<std::string> picture(const con::Console& con, int n) {
   return rows;
 }
 
-TEST(WormRun, OnSixBoardTheFirstStepLeavesTheBoard) {
+TEST(MatrixfillWormRun, OnSixBoardTheFirstStepLeavesTheBoard) {
   Script script{{0}};  // the target at (0, 0)
   con::RecordingClock clock;
   auto con = con::Console::memory("", &clock, {.terminal = true});
@@ -112,7 +112,7 @@ TEST(WormRun, OnSixBoardTheFirstStepLeavesTheBoard) {
 // N = 5: the head starts at (0, 1) apart from the body; with the target at
 // (0, 0) it goes right, up (rule 14), left (rule 6) onto the target, grows
 // at (3, 0), finds no way on and ends on the step without a direction.
-TEST(WormRun, OnFiveBoardReachesTheFirstTargetAndGetsStuck) {
+TEST(MatrixfillWormRun, OnFiveBoardReachesTheFirstTargetAndGetsStuck) {
   Script script{{0, 24}};  // targets (0, 0), then (4, 4)
   con::RecordingClock clock;
   auto con = con::Console::memory("", &clock, {.terminal = true});
@@ -136,7 +136,7 @@ TEST(WormRun, OnFiveBoardReachesTheFirstTargetAndGetsStuck) {
   EXPECT_EQ(script.reseeds, 2);
 }
 
-TEST(WormRun, StartsWithFiveCellsAndItsFirstStepOnFive) {
+TEST(MatrixfillWormRun, StartsWithFiveCellsAndItsFirstStepOnFive) {
   auto con = con::Console::memory("", nullptr, {.terminal = true});
   MatrixFill m;
   matrixfill::init_worm(*con, m, 5);
@@ -155,7 +155,7 @@ TEST(WormRun, StartsWithFiveCellsAndItsFirstStepOnFive) {
 
 // N = 7 with the first target at (2, 4): down by rule 15, left by rule 13,
 // down by rule 2, the target on the ninth step.
-TEST(WormRun, OnSevenBoardFindsTheTargetAtTwoFour) {
+TEST(MatrixfillWormRun, OnSevenBoardFindsTheTargetAtTwoFour) {
   Script script{{10}};  // 10 x 101 mod 49 = 30, cell (2, 4)
   auto con = con::Console::memory("", nullptr, {.terminal = true});
   MatrixFill m;
@@ -190,7 +190,7 @@ struct SteerCase {
   int expected;
 };
 
-TEST(WormSteer, FollowsTheRulesInOrder) {
+TEST(MatrixfillWormSteer, FollowsTheRulesInOrder) {
   const SteerCase cases[] = {
       // The body lies apart, so every direction around the head is free.
       {"no target aims at (-1, 0): left is not tried while moving right, up is",
@@ -229,7 +229,7 @@ struct MoveCase {
   Point head;
 };
 
-TEST(WormMove, LeavingTheBoardOrBitingEndsTheRun) {
+TEST(MatrixfillWormMove, LeavingTheBoardOrBitingEndsTheRun) {
   const MoveCase cases[] = {
       {"off the right edge", {{6, 3}, {5, 3}, {4, 3}, {3, 3}, {2, 3}}, kRight, 0, {6, 3}},
       {"off the left edge", {{0, 3}, {1, 3}, {2, 3}, {3, 3}, {4, 3}}, kLeft, 0, {0, 3}},
@@ -256,7 +256,7 @@ TEST(WormMove, LeavingTheBoardOrBitingEndsTheRun) {
   }
 }
 
-TEST(WormGrow, NewCellIsLeftOfTheTailOrTheEndOfItsRow) {
+TEST(MatrixfillWormGrow, NewCellIsLeftOfTheTailOrTheEndOfItsRow) {
   const std::pair<Point, Point> cases[] = {
       {{3, 1}, {2, 1}},
       {{0, 3}, {6, 3}},
@@ -273,7 +273,7 @@ TEST(WormGrow, NewCellIsLeftOfTheTailOrTheEndOfItsRow) {
 }
 
 // The cell list holds N x N entries: a worm that would need more ends its run.
-TEST(WormGrow, AFullCellListEndsTheRun) {
+TEST(MatrixfillWormGrow, AFullCellListEndsTheRun) {
   auto con = con::Console::memory("", nullptr, {.terminal = true});
   std::vector<Point> body = {{1, 0}};
   while (body.size() < 25) body.push_back({4, 4});
@@ -285,7 +285,7 @@ TEST(WormGrow, AFullCellListEndsTheRun) {
   EXPECT_EQ(worm_points(m)[0], (Point{0, 0}));
 }
 
-TEST(WormTarget, CandidatesOnTheWormArePassedOver) {
+TEST(MatrixfillWormTarget, CandidatesOnTheWormArePassedOver) {
   Script script{{18, 10}};  // cell 5, the head; then cell 30
   auto con = con::Console::memory("", nullptr, {.terminal = true});
   MatrixFill m = worm_on(7, {{5, 0}, {4, 0}, {3, 0}, {2, 0}, {1, 0}}, kRight, -1);
@@ -298,7 +298,7 @@ TEST(WormTarget, CandidatesOnTheWormArePassedOver) {
 
 // Seeded with the same second, the generator offers the reached target
 // again first; the new target must still be off the worm.
-TEST(WormTarget, NeverOnTheWormWithinTheSameSecond) {
+TEST(MatrixfillWormTarget, NeverOnTheWormWithinTheSameSecond) {
   for (std::time_t now : {0, 1, 1700000000, 1700000001}) {
     con::RecordingClock clock(now);
     auto con = con::Console::memory("", &clock, {.terminal = true});
@@ -316,7 +316,7 @@ TEST(WormTarget, NeverOnTheWormWithinTheSameSecond) {
   }
 }
 
-TEST(WormTarget, NoFreeCellLeftEndsTheRun) {
+TEST(MatrixfillWormTarget, NoFreeCellLeftEndsTheRun) {
   std::vector<Point> body;
   for (Point p : matrixfill::zigzag_order(5)) body.insert(body.begin(), p);
   auto con = con::Console::memory("", nullptr, {.terminal = true});
