@@ -158,7 +158,9 @@ void draw_board_cell(con::Console& con, const MatrixFill& m, int x, int y, char 
 }
 
 // The generator is seeded anew at every placement, so placements within one
-// second draw the same candidates; cells on the worm are passed over.
+// second draw the same candidates; cells on the worm are passed over.  The
+// search ends: 101 shares no factor with N x N, so the candidates of r = 0 to
+// N x N - 1 cover every cell, and the generator yields every 15-bit value.
 bool place_target(con::Console& con, MatrixFill& m, const Dice& dice) {
   if (!free_cell_left(m)) return false;
   int cells = m.matrix_n * m.matrix_n;
