@@ -1,10 +1,33 @@
 #include "league.h"
 
+#include <array>
+#include <string>
 #include <utility>
 
 namespace leaguetable {
 
 namespace {
+
+struct team_record {
+  std::string name;
+  int games;
+  int wins;
+  int draws;
+  int losses;
+  int goals_for;
+  int goals_against;
+};
+
+using table = std::array<team_record, 6>;
+
+// Keys of sort().
+enum key_type : int { kPoints = 1, kWins = 2, kGoals = 3 };
+
+int points(const team_record& team) { return 3 * team.wins + team.draws; }
+
+int goal_difference(const team_record& team) {
+  return team.goals_for - team.goals_against;
+}
 
 int key_of(const team_record& team, int key) {
   switch (key) {
@@ -30,8 +53,6 @@ bool input_over(con::Console& console) {
   }
 }
 
-}  // namespace
-
 table initial_table() {
   return {{
       {"tottenham", 38, 23, 2, 13, 67, 39},
@@ -43,12 +64,8 @@ table initial_table() {
   }};
 }
 
-int points(const team_record& team) { return 3 * team.wins + team.draws; }
-
-int goal_difference(const team_record& team) {
-  return team.goals_for - team.goals_against;
-}
-
+// Descending exchange sort; tied clubs end up wherever the exchanges with
+// other clubs carry them, so the result depends on the order before.
 void sort(table& teams, int key) {
   for (std::size_t i = 0; i + 1 < teams.size(); ++i)
     for (std::size_t j = i + 1; j < teams.size(); ++j)
@@ -87,6 +104,8 @@ void ucl(con::Console& console, const table& teams) {
   for (std::size_t i = 0; i < 4; ++i)
     console.print(">> %s\n", teams[i].name.c_str());
 }
+
+}  // namespace
 
 int run(con::Console& console) {
   table teams = initial_table();

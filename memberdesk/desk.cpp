@@ -1,10 +1,33 @@
 #include "desk.h"
 
+#include <array>
 #include <optional>
+#include <string>
 
 namespace memberdesk {
 
 namespace {
+
+// Each field holds one word of at most kFieldBytes bytes (kPhoneBytes for
+// the phone), as the fixed buffers of 10 and 20 bytes did.
+constexpr std::size_t kFieldBytes = 9;
+constexpr std::size_t kPhoneBytes = 19;
+// A search or change key: room for the longest field.
+constexpr std::size_t kKeyBytes = kPhoneBytes;
+constexpr int kMaxMembers = 100;
+
+struct member_record {
+  std::string id;
+  std::string name;
+  std::string age;
+  std::string gender;
+  std::string phone;
+};
+
+struct desk {
+  std::array<member_record, kMaxMembers> members;
+  int cnt = 0;  // members are members[0..cnt), in joining order
+};
 
 bool is_lead_byte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
 
@@ -12,6 +35,20 @@ bool is_lead_byte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
 bool is_blank(int c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' ||
          c == '\f';
+}
+
+// Keeps whole CP949 characters only: a lead byte whose trail byte was cut
+// off is dropped.
+std::string whole_characters(std::string word) {
+  std::size_t i = 0;
+  while (i < word.size())
+    i += is_lead_byte(static_cast<unsigned char>(word[i])) ? 2 : 1;
+  if (i > word.size()) word.pop_back();
+  return word;
+}
+
+bool matches(const member_record& member, const std::string& key) {
+  return member.id == key || member.name == key;
 }
 
 // One word into a field of max_bytes: a longer word is cut at a character
@@ -140,20 +177,8 @@ bool change_member(con::Console& console, member_record& m) {
   }
 }
 
-}  // namespace
-
-std::string whole_characters(std::string word) {
-  std::size_t i = 0;
-  while (i < word.size())
-    i += is_lead_byte(static_cast<unsigned char>(word[i])) ? 2 : 1;
-  if (i > word.size()) word.pop_back();
-  return word;
-}
-
-bool matches(const member_record& member, const std::string& key) {
-  return member.id == key || member.name == key;
-}
-
+// The entries of the main menu.  Each returns false once the input has
+// ended, so the program can end there.
 bool enroll_id(con::Console& console, desk& d) {
   while (d.cnt < kMaxMembers) {
     console.write(
@@ -168,7 +193,7 @@ bool enroll_id(con::Console& console, desk& d) {
   return true;
 }
 
-bool member_list(con::Console& console, desk& d) {
+bool member_list(con::Console& console, const desk& d) {
   console.write(
       "\n1. 전체 회원정보 조회 2. 개인 회원정보 조회\n"
       "-------------------------------------------\n"
@@ -195,8 +220,6 @@ bool member_insert(con::Console& console, desk& d) {
       return false;
   return true;
 }
-
-namespace {
 
 // Runs the entry chosen at the main menu; false when the input ended.
 bool run_entry(con::Console& console, desk& d, int choice) {
