@@ -172,6 +172,11 @@ bool Console::Impl::fill() {
       seen = 0;
     }
     in += got;
+    // The terminal echoed what was typed, Enter included: the cursor moved.
+    if (terminal && term::caps().in_tty && !term::raw_active() && !got.empty()) {
+      std::lock_guard<std::mutex> lock(out_mu);
+      track(got);
+    }
     if (!got.empty()) return true;
     if (in_eof) return false;
   }

@@ -95,11 +95,8 @@ class InATerminal(unittest.TestCase):
         self.assertEqual(rows[top + 22], "-" * 41)
         self.assertTrue(rows[top + 23].startswith(MENU.split("\n")[0]), rows[top + 23])
 
-    # Known console fault: the console does not count the lines the terminal
-    # echoes while the user types an answer, so every picture lands two rows
-    # (one per answer) below its band.  Drop this mark once the console
-    # follows the echo; the run then reports the unexpected success.
-    @unittest.expectedFailure
+    # The answers the terminal echoes move the cursor too: the pictures
+    # must still land in their bands.
     def test_pictures_land_in_their_bands_past_the_first_screen(self):
         with Tmux([program("matrixfill")], cols=100, rows=32) as term:
             term.wait_for(ASK_ENTRY.rstrip())
