@@ -1,0 +1,102 @@
+"""Every program, fed nothing or a stream of junk on a pipe, ends by itself.
+
+Whatever arrives (letters, signs, 100 KB lines, bytes that are not UTF-8,
+NUL bytes), a program must not crash, hang, spin or write terminal control
+sequences to a pipe; at the end of input it ends within a few seconds with
+the status its contract gives (0; the address book 1 only when memory ran
+out).  Programs that are not built yet are skipped, so the test grows with
+the project.
+"""
+import os
+import subprocess
+import tempfile
+import unittest
+
+import termtest
+
+PROGRAMS = ["meetroom", "windowseat", "windowseat7", "meetroom2", "rentcar",
+            "cowfriend", "parkguide", "addrbook", "leaguetable", "memberdesk",
+            "matrixfill", "slotline", "drills", "guessnum", "strcompare"]
+
+# Programs that wait between screens run with the clock sped up.
+PACED = {"cowfriend": 50, "matrixfill": 50, "slotline": 50}
+
+OUT_OF_MEMORY = "메모리가 부족합니다!"
+
+SANITIZER_MARKS = ["ERROR: AddressSanitizer", "ERROR: LeakSanitizer",
+                   "runtime error:", "ThreadSanitizer", "Caught "]
+
+TIMEOUT = 20
+
+
+# Short lines that are no valid answer to anything, or only by accident.
+JUNK_LINES = [
+    b"abc", b"QWERTY uiop", b"!@#$%^&*()_+-=[]{};':\",./<>?\\|`~",
+    b"-", b"+", b"--5", b"+-3", b"1e5", b"3.75", b"",
+    b"99999999999999999999", b"-2147483649", b"2147483648",
+    b"\x00\x00abc\x00", b"\x00", b"\xff\xfe\xfd\xfc", b"\xc3\x28", b"\xe2\x82",
+    b"\xed\xa0\x80", b"\xf0\x9f\x98\x80", b"\x80\x81\xbf",
+    "한글 입력 ☆ ━".encode(), b"\t \t", b"x\ry", b"q", b"Q", b" ", b"n", b"y",
+]
+
+# Lines far longer than any buffer.
+LONG_LINES = [b"A" * 100_000, b"7" * 100_000, "가".encode() * 40_000,
+              b"\xff" * 100_000]
+
+
+def junk_stream():
+    """A fixed stream of what a careless or hostile user might type: junk
+    and long lines at the first prompt, then junk after every menu entry
+    1 to 9 (so the prompts behind the menus get it too), then a 0 with
+    letters after it, and no line end at the very end."""
+    lines = JUNK_LINES + LONG_LINES
+    for entry in range(1, 10):
+        lines.append(b"%d" % entry)
+        lines.extend(JUNK_LINES)
+        lines.append(LONG_LINES[entry % len(LONG_LINES)])
+    lines.append(b"0x1F")
+    return b"\r\n".join(lines[:3]) + b"\n" + b"\n".join(lines[3:]) + b"\n@@@"
+
+
+def present(name):
+    return os.path.exists(termtest.program(name))
+
+
+class JunkInput(unittest.TestCase):
+    def run_program(self, name, data):
+        cwd = tempfile.mkdtemp(prefix="junk-%s-" % name)
+        try:
+            return termtest.run(name, data, cwd=cwd, speed=PACED.get(name),
+                                timeout=TIMEOUT)
+        except subprocess.TimeoutExpired:
+            self.fail("%s did not end within %d s of the end of its input" % (name, TIMEOUT))
+
+    def check_ends_cleanly(self, name, data):
+        r = self.run_program(name, data)
+        for mark in SANITIZER_MARKS:
+            self.assertNotIn(mark, r.err, "%s: %s" % (name, r.err[-3000:]))
+        self.assertGreaterEqual(r.status, 0, "%s died of signal %d" % (name, -r.status))
+        if name == "addrbook" and r.status == 1:
+            self.assertIn(OUT_OF_MEMORY, r.out, "addrbook ended with 1 without running out of memory")
+        else:
+            self.assertEqual(r.status, 0, "%s: %r" % (name, r))
+        self.assertNotIn(b"\x1b", r.out_bytes, "%s wrote an escape sequence to a pipe" % name)
+
+    def test_empty_input(self):
+        for name in PROGRAMS:
+            with self.subTest(program=name):
+                if not present(name):
+                    self.skipTest("%s is not built" % name)
+                self.check_ends_cleanly(name, b"")
+
+    def test_junk_then_end_of_input(self):
+        data = junk_stream()
+        for name in PROGRAMS:
+            with self.subTest(program=name):
+                if not present(name):
+                    self.skipTest("%s is not built" % name)
+                self.check_ends_cleanly(name, data)
+
+
+if __name__ == "__main__":
+    termtest.main()
