@@ -4,10 +4,10 @@
 #
 #   fuzz/run.sh              the short run of ./test.sh: a few seconds per
 #                            target, fixed seed, starting from fuzz/corpus/
-#   fuzz/run.sh long [SECS]  the long run: SECS seconds per target (default
-#                            3600) with FUZZ_JOBS parallel workers each
-#                            (default 1); what it learns is kept in
-#                            build-fuzz/corpus/ and used by the next long run
+#   fuzz/run.sh long [SECS]  the long run: every target for SECS seconds
+#                            (default 3600), side by side, with FUZZ_JOBS
+#                            workers each (default 1); what it learns is
+#                            kept in build-fuzz/corpus/ for the next run
 #   fuzz/run.sh merge        folds build-fuzz/corpus/ into the smallest set
 #                            of inputs with the same coverage, into
 #                            fuzz/corpus/ (to refresh the kept corpus)
@@ -28,6 +28,36 @@ mkdir -p build-fuzz/artifacts
 export ASAN_OPTIONS="${FUZZ_ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
+# The long run of one target; its log is build-fuzz/NAME-long.log.
+long_run() {
+  local t=$1 seconds=$2 jobs=${FUZZ_JOBS:-1} parallel=()
+  local work=build-fuzz/corpus/$t log=build-fuzz/$t-long.log
+  mkdir -p "$work"
+  ((jobs > 1)) && parallel=(-fork="$jobs")
+  if build-fuzz/"$t"_fuzz -max_total_time="$seconds" -max_len=4096 \
+      -artifact_prefix=build-fuzz/artifacts/"$t"- -print_final_stats=1 \
+      "${parallel[@]}" "$work" fuzz/corpus/"$t" >"$log" 2>&1; then
+    echo "fuzz: $t: $(grep -E '^Done|^stat::number_of_executed_units' "$log" | tail -n 1)"
+  else
+    tail -n 60 "$log"
+    echo "fuzz: $t FAILED, see $log and build-fuzz/artifacts/" >&2
+    return 1
+  fi
+}
+
+if [ "$mode" = long ]; then
+  seconds=${2:-3600}
+  echo "fuzz: long run, $seconds s, all targets side by side"
+  pids=()
+  for t in "${targets[@]}"; do
+    long_run "$t" "$seconds" &
+    pids+=($!)
+  done
+  failed=0
+  for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
+  exit "$failed"
+fi
+
 for t in "${targets[@]}"; do
   fuzzer=build-fuzz/${t}_fuzz
   kept=fuzz/corpus/$t
@@ -43,19 +73,6 @@ for t in "${targets[@]}"; do
         "$work" "$kept" 2>build-fuzz/"$t"-short.log ||
         { tail -n 60 build-fuzz/"$t"-short.log; exit 1; }
       grep -E "^(stat::number_of_executed_units|Done)" build-fuzz/"$t"-short.log || true
-      ;;
-    long)
-      work=build-fuzz/corpus/$t
-      mkdir -p "$work"
-      jobs=${FUZZ_JOBS:-1}
-      parallel=()
-      ((jobs > 1)) && parallel=(-fork="$jobs")
-      echo "fuzz: $t (long run, ${2:-3600} s, $jobs worker(s)), log in build-fuzz/$t-long.log"
-      "$fuzzer" -max_total_time="${2:-3600}" -max_len=4096 \
-        -artifact_prefix=build-fuzz/artifacts/"$t"- -print_final_stats=1 \
-        "${parallel[@]}" "$work" "$kept" >build-fuzz/"$t"-long.log 2>&1 ||
-        { tail -n 60 build-fuzz/"$t"-long.log; exit 1; }
-      grep -E "^(#[0-9]+|stat::number_of_executed_units|Done)" build-fuzz/"$t"-long.log | tail -n 3 || true
       ;;
     merge)
       merged=build-fuzz/merged/$t

@@ -8,6 +8,7 @@ out).  Programs that are not built yet are skipped, so the test grows with
 the project.
 """
 import os
+import shutil
 import subprocess
 import tempfile
 import unittest
@@ -26,7 +27,10 @@ OUT_OF_MEMORY = "메모리가 부족합니다!"
 SANITIZER_MARKS = ["ERROR: AddressSanitizer", "ERROR: LeakSanitizer",
                    "runtime error:", "ThreadSanitizer", "Caught "]
 
+# Under faketime the paced programs' waits take moments; without it they
+# are real, and the cow game's story alone takes minutes.
 TIMEOUT = 20
+PACED_TIMEOUT = 20 if shutil.which("faketime") else 400
 
 
 # Short lines that are no valid answer to anything, or only by accident.
@@ -64,12 +68,14 @@ def present(name):
 
 class JunkInput(unittest.TestCase):
     def run_program(self, name, data):
-        cwd = tempfile.mkdtemp(prefix="junk-%s-" % name)
-        try:
-            return termtest.run(name, data, cwd=cwd, speed=PACED.get(name),
-                                timeout=TIMEOUT)
-        except subprocess.TimeoutExpired:
-            self.fail("%s did not end within %d s of the end of its input" % (name, TIMEOUT))
+        timeout = PACED_TIMEOUT if name in PACED else TIMEOUT
+        # A directory of its own: the address book writes book.txt there.
+        with tempfile.TemporaryDirectory(prefix="junk-%s-" % name) as cwd:
+            try:
+                return termtest.run(name, data, cwd=cwd, speed=PACED.get(name),
+                                    timeout=timeout)
+            except subprocess.TimeoutExpired:
+                self.fail("%s did not end within %d s of the end of its input" % (name, timeout))
 
     def check_ends_cleanly(self, name, data):
         r = self.run_program(name, data)

@@ -190,7 +190,15 @@ class TerminalSafety(unittest.TestCase):
     def start(self, name, fast):
         if not present(name):
             self.skipTest("%s is not built" % name)
-        return termtest.Tmux(command(name, fast), cwd=tempfile.mkdtemp(prefix="tty-%s-" % name))
+        # A directory of its own: the address book writes book.txt there.
+        cwd = tempfile.TemporaryDirectory(prefix="tty-%s-" % name)
+        self.addCleanup(cwd.cleanup)
+        return termtest.Tmux(command(name, fast), cwd=cwd.name)
+
+    def time_allowed(self, name):
+        """Seconds a run may take: the paced programs' waits are real
+        when libfaketime is missing, and the cow game's story takes minutes."""
+        return EXIT_TIMEOUT if name not in PACED or faketime_lib() else 400
 
     def test_normal_end(self):
         for name in PROGRAMS:
@@ -199,7 +207,7 @@ class TerminalSafety(unittest.TestCase):
             with self.subTest(program=name):
                 with self.start(name, fast=name in PACED) as t:
                     self.play(t, NORMAL_END[name])
-                    self.keep_typing(t, KEEP_TYPING.get(name, "\n"))
+                    self.keep_typing(t, KEEP_TYPING.get(name, "\n"), self.time_allowed(name))
                     self.assertEqual(t.wait_exit(timeout=5), 0, "\n".join(t.screen()))
                     self.check_terminal_restored(t, name, "normal end")
 
@@ -207,7 +215,7 @@ class TerminalSafety(unittest.TestCase):
         for name in PROGRAMS:
             with self.subTest(program=name):
                 with self.start(name, fast=name in PACED) as t:
-                    end = time.time() + EXIT_TIMEOUT
+                    end = time.time() + self.time_allowed(name)
                     while time.time() < end and not self.exited(t):
                         t.send("C-d")
                         time.sleep(0.2)
