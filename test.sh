@@ -40,7 +40,10 @@ check_reports() {
 
 reports=$PWD/build-asan/sanitizer-reports
 rm -rf "$reports" && mkdir -p "$reports"
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCONSOLE_SANITIZE=ON
+# The library's own checks catch an index past a std::array or string that
+# stays inside its object, where AddressSanitizer sees nothing.
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCONSOLE_SANITIZE=ON \
+  -DCMAKE_CXX_FLAGS=-D_GLIBCXX_ASSERTIONS
 cmake --build build-asan -j"$jobs"
 status=0
 # allocator_may_return_null: a program's own out-of-memory path runs instead
