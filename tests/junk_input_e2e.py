@@ -66,42 +66,66 @@ def present(name):
     return os.path.exists(termtest.program(name))
 
 
+def cp949_locale(directory):
+    """Environment of a Korean CP949 locale built into DIRECTORY, or None
+    when this machine cannot build one."""
+    if not shutil.which("localedef"):
+        return None
+    subprocess.run(["localedef", "-i", "ko_KR", "-f", "CP949",
+                    os.path.join(directory, "ko_KR.CP949")],
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    if not os.path.isdir(os.path.join(directory, "ko_KR.CP949")):
+        return None
+    return {"LOCPATH": directory, "LC_ALL": "ko_KR.CP949", "LANG": "ko_KR.CP949"}
+
+
 class JunkInput(unittest.TestCase):
-    def run_program(self, name, data):
+    def run_program(self, name, data, env):
         timeout = PACED_TIMEOUT if name in PACED else TIMEOUT
         # A directory of its own: the address book writes book.txt there.
         with tempfile.TemporaryDirectory(prefix="junk-%s-" % name) as cwd:
             try:
                 return termtest.run(name, data, cwd=cwd, speed=PACED.get(name),
-                                    timeout=timeout)
+                                    timeout=timeout, env=env)
             except subprocess.TimeoutExpired:
                 self.fail("%s did not end within %d s of the end of its input" % (name, timeout))
 
-    def check_ends_cleanly(self, name, data):
-        r = self.run_program(name, data)
+    def check_ends_cleanly(self, name, data, env=None, encoding="utf-8"):
+        r = self.run_program(name, data, env)
         for mark in SANITIZER_MARKS:
             self.assertNotIn(mark, r.err, "%s: %s" % (name, r.err[-3000:]))
         self.assertGreaterEqual(r.status, 0, "%s died of signal %d" % (name, -r.status))
         if name == "addrbook" and r.status == 1:
-            self.assertIn(OUT_OF_MEMORY, r.out, "addrbook ended with 1 without running out of memory")
+            self.assertIn(OUT_OF_MEMORY.encode(encoding), r.out_bytes,
+                          "addrbook ended with 1 without running out of memory")
         else:
             self.assertEqual(r.status, 0, "%s: %r" % (name, r))
         self.assertNotIn(b"\x1b", r.out_bytes, "%s wrote an escape sequence to a pipe" % name)
 
-    def test_empty_input(self):
+    def each_program(self, check):
         for name in PROGRAMS:
             with self.subTest(program=name):
                 if not present(name):
                     self.skipTest("%s is not built" % name)
-                self.check_ends_cleanly(name, b"")
+                check(name)
+
+    def test_empty_input(self):
+        self.each_program(lambda name: self.check_ends_cleanly(name, b""))
 
     def test_junk_then_end_of_input(self):
         data = junk_stream()
-        for name in PROGRAMS:
-            with self.subTest(program=name):
-                if not present(name):
-                    self.skipTest("%s is not built" % name)
-                self.check_ends_cleanly(name, data)
+        self.each_program(lambda name: self.check_ends_cleanly(name, data))
+
+    def test_junk_under_a_cp949_locale(self):
+        # There the console passes bytes through unchanged: the programs
+        # meet the broken and lone bytes themselves, not "?".
+        with tempfile.TemporaryDirectory(prefix="junk-locale-") as directory:
+            env = cp949_locale(directory)
+            if env is None:
+                self.skipTest("cannot build the ko_KR.CP949 locale")
+            data = junk_stream()
+            self.each_program(
+                lambda name: self.check_ends_cleanly(name, data, env, "cp949"))
 
 
 if __name__ == "__main__":
