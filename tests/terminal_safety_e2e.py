@@ -1,7 +1,8 @@
 """Every program leaves the terminal as it found it.
 
 Each program runs in a real pseudo-terminal (tmux).  After it ends, the
-way a user ends it, at end of input (Ctrl-D), and, for the programs that
+way a user ends it, at end of input (Ctrl-D), at the end of junk piped
+into it while it writes to the terminal, and, for the programs that
 read raw keys, colour their text or place the cursor, on SIGINT (Ctrl-C),
 SIGTERM and SIGHUP, the terminal must echo again, read whole lines
 (canonical mode), show the cursor and write in the default colours.  The
@@ -18,6 +19,7 @@ import time
 import unittest
 
 import termtest
+from junk_input_e2e import junk_stream
 
 PROGRAMS = ["meetroom", "windowseat", "windowseat7", "meetroom2", "rentcar",
             "cowfriend", "parkguide", "addrbook", "leaguetable", "memberdesk",
@@ -82,14 +84,15 @@ def faketime_lib():
     return found[0] if found else None
 
 
-def command(name, fast):
-    """The program, under libfaketime when fast.  The library is preloaded
-    directly, not through the faketime wrapper, so that the process a
-    signal is sent to is the program itself."""
+def command(name, fast, stdin=None):
+    """The program, under libfaketime when fast, reading STDIN when given.
+    The library is preloaded directly, not through the faketime wrapper,
+    so that the process a signal is sent to is the program itself."""
     lib = faketime_lib() if fast else None
-    if lib:
-        return ["env", "LD_PRELOAD=" + lib, "FAKETIME=+0 x50", termtest.program(name)]
-    return [termtest.program(name)]
+    env = ["LD_PRELOAD=" + lib, "FAKETIME=+0 x50"] if lib else []
+    if stdin:
+        return ["sh", "-c", 'exec env "$@" < "$0"', stdin] + env + [termtest.program(name)]
+    return (["env"] + env if env else []) + [termtest.program(name)]
 
 
 def attributes_after(row_prefix):
@@ -187,13 +190,13 @@ class TerminalSafety(unittest.TestCase):
         self.assertEqual(attributes_after(before), {},
                          "%s left colours or attributes set: %r" % (what, row))
 
-    def start(self, name, fast):
+    def start(self, name, fast, stdin=None):
         if not present(name):
             self.skipTest("%s is not built" % name)
         # A directory of its own: the address book writes book.txt there.
         cwd = tempfile.TemporaryDirectory(prefix="tty-%s-" % name)
         self.addCleanup(cwd.cleanup)
-        return termtest.Tmux(command(name, fast), cwd=cwd.name)
+        return termtest.Tmux(command(name, fast, stdin), cwd=cwd.name)
 
     def time_allowed(self, name):
         """Seconds a run may take: the paced programs' waits are real
@@ -221,6 +224,19 @@ class TerminalSafety(unittest.TestCase):
                         time.sleep(0.2)
                     self.assertEqual(t.wait_exit(timeout=5), 0, "\n".join(t.screen()))
                     self.check_terminal_restored(t, name, "end of input")
+
+    def test_junk_piped_onto_the_terminal(self):
+        # Input from a pipe, output on the terminal: the screen effects act
+        # while every key and line comes from the junk.
+        with tempfile.NamedTemporaryFile(prefix="junk-", suffix=".txt") as junk:
+            junk.write(junk_stream())
+            junk.flush()
+            for name in PROGRAMS:
+                with self.subTest(program=name):
+                    with self.start(name, fast=name in PACED, stdin=junk.name) as t:
+                        status = t.wait_exit(timeout=self.time_allowed(name))
+                        self.assertEqual(status, 0, "\n".join(t.screen()))
+                        self.check_terminal_restored(t, name, "junk from a pipe")
 
     def test_signals(self):
         for name, (steps, shown) in SIGNAL_POINT.items():
