@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <condition_variable>
 #include <csignal>
 #include <cstdarg>
 #include <cstddef>
@@ -48,33 +49,72 @@ void check(bool ok, const char* what) {
 
 // Standard input of the pipe console is a packet socket: every packet the
 // writer sends arrives as one read, so the pieces are exactly the chosen
-// ones.
-struct Feeder {
-  int fds[2] = {-1, -1};
-  std::thread writer;
+// ones.  One writer thread serves every run (a thread per run would grow
+// the sanitizer's books without end).
+class Writer {
+ public:
+  Writer() : thread_([this] { serve(); }) {}
 
-  Feeder(const std::string& bytes, const std::vector<std::size_t>& pieces) {
-    check(socketpair(AF_UNIX, SOCK_SEQPACKET, 0, fds) == 0, "socketpair");
-    check(dup2(fds[0], STDIN_FILENO) == STDIN_FILENO, "dup2");
-    int out = fds[1];
-    writer = std::thread([out, bytes, pieces] {
+  // Sends BYTES in PIECES to FD, then ends the stream, while the caller
+  // reads the other end.
+  void start(int fd, const std::string& bytes, const std::vector<std::size_t>& pieces) {
+    std::lock_guard<std::mutex> lock(mu_);
+    fd_ = fd;
+    bytes_ = bytes;
+    pieces_ = pieces;
+    busy_ = true;
+    cv_.notify_all();
+  }
+
+  void wait() {
+    std::unique_lock<std::mutex> lock(mu_);
+    cv_.wait(lock, [this] { return !busy_; });
+  }
+
+ private:
+  void serve() {
+    for (;;) {
+      std::unique_lock<std::mutex> lock(mu_);
+      cv_.wait(lock, [this] { return busy_; });
       std::size_t pos = 0;
       std::size_t k = 0;
-      while (pos < bytes.size()) {
-        std::size_t n = pieces.empty() ? bytes.size() : pieces[k++ % pieces.size()];
-        n = std::min(n, bytes.size() - pos);
-        if (send(out, bytes.data() + pos, n, MSG_NOSIGNAL) < 0) break;
+      while (pos < bytes_.size()) {
+        std::size_t n = pieces_.empty() ? bytes_.size() : pieces_[k++ % pieces_.size()];
+        n = std::min(n, bytes_.size() - pos);
+        if (send(fd_, bytes_.data() + pos, n, MSG_NOSIGNAL) < 0) break;
         pos += n;
       }
-      shutdown(out, SHUT_WR);
-    });
+      shutdown(fd_, SHUT_WR);
+      busy_ = false;
+      cv_.notify_all();
+    }
+  }
+
+  std::mutex mu_;
+  std::condition_variable cv_;
+  bool busy_ = false;
+  int fd_ = -1;
+  std::string bytes_;
+  std::vector<std::size_t> pieces_;
+  std::thread thread_;
+};
+
+struct Feeder {
+  int fds[2] = {-1, -1};
+  Writer& writer;
+
+  Feeder(Writer& w, const std::string& bytes, const std::vector<std::size_t>& pieces)
+      : writer(w) {
+    check(socketpair(AF_UNIX, SOCK_SEQPACKET, 0, fds) == 0, "socketpair");
+    check(dup2(fds[0], STDIN_FILENO) == STDIN_FILENO, "dup2");
+    writer.start(fds[1], bytes, pieces);
   }
 
   ~Feeder() {
     // The reader may stop early: closing its end lets a blocked writer go.
     close(STDIN_FILENO);
     close(fds[0]);
-    writer.join();
+    writer.wait();
     close(fds[1]);
   }
 };
@@ -237,7 +277,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   std::vector<std::string> got;
   {
-    Feeder feeder(input, pieces);
+    static Writer* writer = new Writer;  // lives as long as the process
+    Feeder feeder(*writer, input, pieces);
     auto piped = pipe_console(utf8);
     got = run(*piped, ops, loop_op, passes, input.size());
   }
