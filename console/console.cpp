@@ -71,6 +71,16 @@ constexpr std::size_t kFlushAt = 64 * 1024;
 // The press-a-key line of the platform pause.
 constexpr const char* kPauseLine = "계속하려면 아무 키나 누르십시오 . . . ";
 
+// Standard output is closed for good (the pipe's reader left, the terminal
+// went away).  A program that cannot be seen any more ends as a closed
+// console ends it, with the keyboard given back first.
+[[noreturn]] void screen_gone() {
+  term::leave_raw();
+  std::signal(SIGPIPE, SIG_DFL);
+  std::raise(SIGPIPE);
+  _exit(141);
+}
+
 }  // namespace
 
 // ---- the console's state --------------------------------------------------
@@ -320,7 +330,7 @@ void Console::Impl::flush_locked() {
     ssize_t w = ::write(STDOUT_FILENO, p, n);
     if (w < 0) {
       if (errno == EINTR) continue;
-      break;  // the reader went away: nothing more can be shown
+      screen_gone();
     }
     p += w;
     n -= static_cast<std::size_t>(w);

@@ -106,6 +106,13 @@ class Pipe(unittest.TestCase):
         self.assertEqual(status, 0)
         self.assertTrue(out.startswith(b"\xc7\xd1\xb1\xdb\xa1\xd9 | C7 D1 B1 DB A1 D9\n"), out)
 
+    def test_ends_when_its_reader_leaves(self):
+        # Endless input, and a reader that stops after a few bytes: the
+        # program must not go on writing into nothing.
+        p = subprocess.run("yes 한글 | \"$DEMO\" echo | head -c 100 >/dev/null",
+                           shell=True, env=termtest.base_env({"DEMO": DEMO}), timeout=20)
+        self.assertEqual(p.returncode, 0)
+
     def test_split_characters_across_reads(self):
         # Feed one byte at a time so UTF-8 sequences arrive split.
         p = subprocess.Popen([DEMO, "echo"], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
