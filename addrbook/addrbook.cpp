@@ -12,11 +12,6 @@ namespace {
 
 constexpr const char* kBookFile = "book.txt";
 
-bool is_lead_byte(char c) {
-  auto b = static_cast<unsigned char>(c);
-  return b >= 0x81 && b <= 0xFE;
-}
-
 // Reads one line into a field of `buffer` bytes; the rest of a longer line
 // is dropped.  False at end of input.
 bool read_field(con::Console& con, std::string& field, std::size_t buffer) {
@@ -110,14 +105,7 @@ bool email_ok(std::string_view email) {
 }
 
 std::string fit_buffer(std::string_view line, std::size_t buffer) {
-  std::size_t room = buffer - 1;
-  std::size_t end = 0;
-  while (end < line.size()) {
-    std::size_t width = is_lead_byte(line[end]) ? 2 : 1;
-    if (end + width > line.size() || end + width > room) break;
-    end += width;
-  }
-  return std::string(line.substr(0, end));
+  return std::string(line.substr(0, con::enc::whole_prefix(line, buffer - 1)));
 }
 
 bool allocate_table(std::vector<book_entry>& table, int count) {

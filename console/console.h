@@ -224,6 +224,10 @@ class Utf8ToCp949 {
   std::string pending_;
 };
 
+// The length of the longest start of text, at most max_bytes long, that
+// ends on a whole CP949 character (a lead byte takes its trail with it).
+std::size_t whole_prefix(std::string_view text, std::size_t max_bytes);
+
 // True for a code point a terminal draws two columns wide.
 bool is_wide(char32_t cp);
 

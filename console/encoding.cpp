@@ -68,6 +68,16 @@ std::size_t utf8_length(unsigned char c) {
 
 }  // namespace
 
+std::size_t whole_prefix(std::string_view text, std::size_t max_bytes) {
+  std::size_t end = 0;
+  while (end < text.size()) {
+    std::size_t width = is_cp949_lead(static_cast<unsigned char>(text[end])) ? 2 : 1;
+    if (end + width > text.size() || end + width > max_bytes) break;
+    end += width;
+  }
+  return end;
+}
+
 bool is_wide(char32_t cp) {
   return (cp >= 0x1100 && cp <= 0x115F) || (cp >= 0x2E80 && cp <= 0x303E) ||
          (cp >= 0x3041 && cp <= 0x33FF) || (cp >= 0x3400 && cp <= 0x4DBF) ||

@@ -29,8 +29,6 @@ struct desk {
   int cnt = 0;  // members are members[0..cnt), in joining order
 };
 
-bool is_lead_byte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
-
 // Blanks and line ends, as the number and word reads skip them.
 bool is_blank(int c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' ||
@@ -40,10 +38,7 @@ bool is_blank(int c) {
 // Keeps whole CP949 characters only: a lead byte whose trail byte was cut
 // off is dropped.
 std::string whole_characters(std::string word) {
-  std::size_t i = 0;
-  while (i < word.size())
-    i += is_lead_byte(static_cast<unsigned char>(word[i])) ? 2 : 1;
-  if (i > word.size()) word.pop_back();
+  word.resize(con::enc::whole_prefix(word, word.size()));
   return word;
 }
 

@@ -12,8 +12,6 @@ struct Strcompare {
   int comp = 0;
 };
 
-bool is_lead_byte(unsigned char c) { return c >= 0x81 && c != 0xFF; }
-
 // Reads one line into buf without its line end.  A line longer than the
 // buffer keeps its first bytes (never half a character) and the rest of
 // it is dropped, so the next prompt gets the next line.  False when the
@@ -52,18 +50,8 @@ int my_strcmp(const char* str1, const char* str2) {
 }
 
 void drop_split_character(char* text) {
-  std::size_t i = 0;
   std::size_t len = std::strlen(text);
-  while (i < len) {
-    if (!is_lead_byte(static_cast<unsigned char>(text[i]))) {
-      ++i;
-    } else if (i + 1 < len) {
-      i += 2;
-    } else {
-      text[i] = '\0';
-      return;
-    }
-  }
+  text[con::enc::whole_prefix(std::string_view(text, len), len)] = '\0';
 }
 
 int run(con::Console& con) {
