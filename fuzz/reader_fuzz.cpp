@@ -142,40 +142,40 @@ bool is_blank(int c) {
 
 // One step a program could take; its visible result as text, so the two
 // consoles can be compared.
-std::string step(con::Console& c, int op, int a, int b) {
+std::string step(con::Console& con, int op, int a, int b) {
   char note[64];
   switch (op) {
     case 0:
-      return "c" + std::to_string(c.get_char());
+      return "c" + std::to_string(con.get_char());
     case 1:
-      return "p" + std::to_string(c.peek_char());
+      return "p" + std::to_string(con.peek_char());
     case 2: {
       int v = a;
-      bool ok = c.read_number(v);
+      bool ok = con.read_number(v);
       check(ok || v == a, "a failed read_number changed its variable");
       std::snprintf(note, sizeof note, "n%d:%d", ok, v);
       return note;
     }
     case 3:
-      return "m" + std::to_string(c.read_menu_choice());
+      return "m" + std::to_string(con.read_menu_choice());
     case 4:
     case 5: {
       int lo = std::min(a, b), hi = std::max(a, b);
-      int v = c.get_checkRange(op == 4 ? kKeepForm : kDiscardForm, "x", lo, hi);
+      int v = con.get_checkRange(op == 4 ? kKeepForm : kDiscardForm, "x", lo, hi);
       check(v == -1 || (v >= lo && v <= hi), "range prompt result out of range");
       return "r" + std::to_string(v);
     }
     case 6:
-      return c.read_yes_no() ? "y" : "N";
+      return con.read_yes_no() ? "y" : "N";
     case 7:
-      c.PAUSE();
+      con.PAUSE();
       return "P";
     case 8: {
       std::size_t size = 1 + static_cast<unsigned>(a) % 64;
       // Exactly the buffer's size, so a byte beyond it is caught.
       std::unique_ptr<char[]> buf(new char[size]);
       std::memset(buf.get(), 'Z', size);
-      bool ok = c.read_line(buf.get(), size);
+      bool ok = con.read_line(buf.get(), size);
       check(std::memchr(buf.get(), '\0', size) != nullptr,
             "read_line left its buffer unterminated");
       check(ok || buf[0] == '\0', "read_line at end of input stored bytes");
@@ -187,7 +187,7 @@ std::string step(con::Console& c, int op, int a, int b) {
     case 9: {
       std::size_t max = static_cast<unsigned>(a) % 65;
       std::string s = "junk";
-      bool ok = c.read_line(s, max);
+      bool ok = con.read_line(s, max);
       check(s.size() <= max, "read_line kept more than its limit");
       check(s.find('\n') == std::string::npos, "read_line kept a line end");
       check(ok || s.empty(), "read_line at end of input kept bytes");
@@ -196,19 +196,19 @@ std::string step(con::Console& c, int op, int a, int b) {
     case 10: {
       std::size_t max = 1 + static_cast<unsigned>(a) % 32;
       std::string s = "junk";
-      bool ok = c.read_word(s, max);
+      bool ok = con.read_word(s, max);
       check(s.size() <= max, "read_word kept more than its limit");
       check(ok == !s.empty(), "read_word result disagrees with the word");
       for (char ch : s) check(!is_blank(static_cast<unsigned char>(ch)), "read_word kept a blank");
       return "w" + std::to_string(ok) + s;
     }
     case 11: {
-      int ch = c.read_char_skip_blanks();
+      int ch = con.read_char_skip_blanks();
       check(!is_blank(ch), "read_char_skip_blanks returned a blank");
       return "s" + std::to_string(ch);
     }
     default:
-      c.discard_input();
+      con.discard_input();
       return "d";
   }
 }
@@ -220,23 +220,23 @@ constexpr int kLoopOps[] = {3, 5, 6, 7, 8, 9, 10, 11, 0};
 // when it is 0, at least one and on until the input has ended (counting
 // them into `passes`).  One more pass follows, which meets the end of
 // input: a pipe learns of its end only by reading.
-std::vector<std::string> run(con::Console& c, const std::vector<int>& ops,
+std::vector<std::string> run(con::Console& con, const std::vector<int>& ops,
                              int loop_op, std::size_t& passes, std::size_t input_size) {
   std::vector<std::string> seen;
   for (std::size_t i = 0; i + 2 < ops.size(); i += 3) {
-    seen.push_back(step(c, ops[i], ops[i + 1], ops[i + 2]));
+    seen.push_back(step(con, ops[i], ops[i + 1], ops[i + 2]));
   }
   if (passes == 0) {
     // Each pass consumes at least a byte or meets the end.
     do {
       check(++passes <= input_size + 1, "a read loop spins without consuming input");
-      seen.push_back(step(c, loop_op, 7, 3));
-    } while (!c.input_ended());
+      seen.push_back(step(con, loop_op, 7, 3));
+    } while (!con.input_ended());
   } else {
-    for (std::size_t i = 0; i < passes; ++i) seen.push_back(step(c, loop_op, 7, 3));
+    for (std::size_t i = 0; i < passes; ++i) seen.push_back(step(con, loop_op, 7, 3));
   }
-  seen.push_back(step(c, loop_op, 7, 3));
-  check(c.input_ended(), "the input did not end where it should");
+  seen.push_back(step(con, loop_op, 7, 3));
+  check(con.input_ended(), "the input did not end where it should");
   return seen;
 }
 

@@ -44,12 +44,12 @@ bool is_blank(int c) {
 
 // Skips the blanks and line ends read_number would skip anyway; true when
 // nothing but them was left, so the menu can end as if 0 were chosen.
-bool input_over(con::Console& console) {
+bool input_over(con::Console& con) {
   for (;;) {
-    int c = console.peek_char();
+    int c = con.peek_char();
     if (c == con::kEof) return true;
     if (!is_blank(c)) return false;
-    console.get_char();
+    con.get_char();
   }
 }
 
@@ -73,68 +73,68 @@ void sort(table& teams, int key) {
         std::swap(teams[i], teams[j]);
 }
 
-int disp_menu(con::Console& console) {
-  console.line("\n===[ EPL 리그 순위 조회 ]===");
-  console.line("1. 초기 값");
-  console.line("2. 최종 순위별 정렬");
-  console.line("3. 승수순  정렬");
-  console.line("4. 득점순 정렬");
-  console.line("5. UCL 진출팀");
-  console.line("0. 종료");
-  console.line("----------------------------");
-  console.write("> 번호 선택 : ");
-  console.OUT();
-  if (input_over(console)) return 0;
-  return console.read_menu_choice();
+int disp_menu(con::Console& con) {
+  con.line("\n===[ EPL 리그 순위 조회 ]===");
+  con.line("1. 초기 값");
+  con.line("2. 최종 순위별 정렬");
+  con.line("3. 승수순  정렬");
+  con.line("4. 득점순 정렬");
+  con.line("5. UCL 진출팀");
+  con.line("0. 종료");
+  con.line("----------------------------");
+  con.write("> 번호 선택 : ");
+  con.OUT();
+  if (input_over(con)) return 0;
+  return con.read_menu_choice();
 }
 
-void printrank(con::Console& console, const table& teams) {
+void printrank(con::Console& con, const table& teams) {
   const std::string rule(60, '=');
-  console.line(rule);
-  console.line("   팀 명    경기수 승점   승    무    패  골득실 득점  실점");
-  console.line(rule);
+  con.line(rule);
+  con.line("   팀 명    경기수 승점   승    무    패  골득실 득점  실점");
+  con.line(rule);
   for (const team_record& t : teams)
-    console.print("%10s %5d %5d %5d %5d %5d %5d %5d %5d\n", t.name.c_str(),
+    con.print("%10s %5d %5d %5d %5d %5d %5d %5d %5d\n", t.name.c_str(),
                   t.games, points(t), t.wins, t.draws, t.losses,
                   goal_difference(t), t.goals_for, t.goals_against);
 }
 
-void ucl(con::Console& console, const table& teams) {
-  console.line("UCL 진출팀은 : ");
+void ucl(con::Console& con, const table& teams) {
+  con.line("UCL 진출팀은 : ");
   for (std::size_t i = 0; i < 4; ++i)
-    console.print(">> %s\n", teams[i].name.c_str());
+    con.print(">> %s\n", teams[i].name.c_str());
 }
 
 }  // namespace
 
-int run(con::Console& console) {
+int run(con::Console& con) {
   table teams = initial_table();
   for (;;) {
-    switch (disp_menu(console)) {
+    switch (disp_menu(con)) {
       case 0:
-        console.OUT();
+        con.OUT();
         return 0;
       case 1:
-        printrank(console, teams);
+        printrank(con, teams);
         break;
       case 2:
         sort(teams, kPoints);
-        printrank(console, teams);
+        printrank(con, teams);
         break;
       case 3:
         sort(teams, kWins);
-        printrank(console, teams);
+        printrank(con, teams);
         break;
       case 4:
         sort(teams, kGoals);
-        printrank(console, teams);
+        printrank(con, teams);
         break;
       case 5:
         sort(teams, kPoints);
-        ucl(console, teams);
+        ucl(con, teams);
         break;
       default:
-        console.line("@ 메뉴 번호가 아닙니다!\n");
+        con.line("@ 메뉴 번호가 아닙니다!\n");
         break;
     }
   }

@@ -6,6 +6,6 @@
 namespace leaguetable {
 
 // The menu loop; returns the exit status.
-int run(con::Console& console);
+int run(con::Console& con);
 
 }  // namespace leaguetable

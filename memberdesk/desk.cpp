@@ -49,119 +49,119 @@ bool matches(const member_record& member, const std::string& key) {
 // One word into a field of max_bytes: a longer word is cut at a character
 // boundary and the rest of it is dropped, so it cannot spill into the next
 // prompt.  False at end of input.
-bool read_field(con::Console& console, std::string& field,
+bool read_field(con::Console& con, std::string& field,
                 std::size_t max_bytes) {
   std::string word;
-  if (!console.read_word(word, max_bytes)) return false;
-  for (int c = console.peek_char(); c != con::kEof && !is_blank(c);
-       c = console.peek_char())
-    console.get_char();
+  if (!con.read_word(word, max_bytes)) return false;
+  for (int c = con.peek_char(); c != con::kEof && !is_blank(c);
+       c = con.peek_char())
+    con.get_char();
   field = whole_characters(std::move(word));
   return true;
 }
 
 // Skips the blanks and line ends read_number would skip anyway; true when
 // nothing but them was left.
-bool input_over(con::Console& console) {
+bool input_over(con::Console& con) {
   for (;;) {
-    int c = console.peek_char();
+    int c = con.peek_char();
     if (c == con::kEof) return true;
     if (!is_blank(c)) return false;
-    console.get_char();
+    con.get_char();
   }
 }
 
 // A menu number (-1 for a line without one), or nothing once the input
 // has ended.
-std::optional<int> read_choice(con::Console& console) {
-  console.OUT();
-  if (input_over(console)) return std::nullopt;
-  return console.read_menu_choice();
+std::optional<int> read_choice(con::Console& con) {
+  con.OUT();
+  if (input_over(con)) return std::nullopt;
+  return con.read_menu_choice();
 }
 
-void show_main_menu(con::Console& console) {
-  console.line("-------------------------------------------");
-  console.line("            [ 회원 관리 시스템 ]");
-  console.line("\n1. 회원 가입");
-  console.line("2. 회원 목록 확인");
-  console.line("3. 회원 정보 수정");
-  console.line("0. 시스템 종료");
-  console.line("\n-------------------------------------------");
-  console.write("> 번호 선택 : ");
+void show_main_menu(con::Console& con) {
+  con.line("-------------------------------------------");
+  con.line("            [ 회원 관리 시스템 ]");
+  con.line("\n1. 회원 가입");
+  con.line("2. 회원 목록 확인");
+  con.line("3. 회원 정보 수정");
+  con.line("0. 시스템 종료");
+  con.line("\n-------------------------------------------");
+  con.write("> 번호 선택 : ");
 }
 
-bool join_one(con::Console& console, desk& d) {
+bool join_one(con::Console& con, desk& d) {
   member_record m;
-  console.write("\n아이디를 입력하십시오 : ");
-  if (!read_field(console, m.id, kFieldBytes)) return false;
-  console.write("이름을 입력하십시오 : ");
-  if (!read_field(console, m.name, kFieldBytes)) return false;
-  console.write("나이를 입력하십시오 : ");
-  if (!read_field(console, m.age, kFieldBytes)) return false;
-  console.write("성별을 입력하십시오 : ");
-  if (!read_field(console, m.gender, kFieldBytes)) return false;
-  console.write("전화번호를 입력하십시오(-제외) : ");
-  if (!read_field(console, m.phone, kPhoneBytes)) return false;
+  con.write("\n아이디를 입력하십시오 : ");
+  if (!read_field(con, m.id, kFieldBytes)) return false;
+  con.write("이름을 입력하십시오 : ");
+  if (!read_field(con, m.name, kFieldBytes)) return false;
+  con.write("나이를 입력하십시오 : ");
+  if (!read_field(con, m.age, kFieldBytes)) return false;
+  con.write("성별을 입력하십시오 : ");
+  if (!read_field(con, m.gender, kFieldBytes)) return false;
+  con.write("전화번호를 입력하십시오(-제외) : ");
+  if (!read_field(con, m.phone, kPhoneBytes)) return false;
   d.members[d.cnt++] = m;
   return true;
 }
 
-void list_all(con::Console& console, const desk& d) {
-  console.print("\n총 회원수 : %d\n\n-------------------------------------------\n",
+void list_all(con::Console& con, const desk& d) {
+  con.print("\n총 회원수 : %d\n\n-------------------------------------------\n",
                 d.cnt);
   for (int i = 0; i < d.cnt; ++i) {
     const member_record& m = d.members[i];
-    console.print("아이디 : %s\n이름 : %s\n나이 : %s\n성별 : %s\n전화번호 : %s\n\n",
+    con.print("아이디 : %s\n이름 : %s\n나이 : %s\n성별 : %s\n전화번호 : %s\n\n",
                   m.id.c_str(), m.name.c_str(), m.age.c_str(),
                   m.gender.c_str(), m.phone.c_str());
   }
 }
 
-bool look_up(con::Console& console, const desk& d) {
-  console.write("\n아이디 혹은 이름을 입력하십시오 : ");
+bool look_up(con::Console& con, const desk& d) {
+  con.write("\n아이디 혹은 이름을 입력하십시오 : ");
   std::string key;
-  if (!read_field(console, key, kKeyBytes)) return false;
+  if (!read_field(con, key, kKeyBytes)) return false;
   bool found = false;
   for (int i = 0; i < d.cnt; ++i) {
     const member_record& m = d.members[i];
     if (!matches(m, key)) continue;
     found = true;
-    console.print("\n아이디 : %s\n이름 : %s\n나이 : %s\n성별 : %s\n전화번호 : %s\n",
+    con.print("\n아이디 : %s\n이름 : %s\n나이 : %s\n성별 : %s\n전화번호 : %s\n",
                   m.id.c_str(), m.name.c_str(), m.age.c_str(),
                   m.gender.c_str(), m.phone.c_str());
   }
-  if (!found) console.line("\n회원 정보가 없습니다\n");
+  if (!found) con.line("\n회원 정보가 없습니다\n");
   return true;
 }
 
 // The change menu for one member, until 5.
-bool change_member(con::Console& console, member_record& m) {
+bool change_member(con::Console& con, member_record& m) {
   for (;;) {
-    console.write(
+    con.write(
         "\n수정하실 정보는 무엇입니까?\n"
         "-------------------------------------------\n"
         "1.이름\n2.나이\n3.성별\n4.전화번호\n5.종료\n"
         "-------------------------------------------\n"
         "> 번호 선택 : ");
-    std::optional<int> choice = read_choice(console);
+    std::optional<int> choice = read_choice(con);
     if (!choice) return false;
     bool ok = true;
     switch (*choice) {
       case 1:
-        console.write("수정하실 이름을 입력하십시오 : ");
-        ok = read_field(console, m.name, kFieldBytes);
+        con.write("수정하실 이름을 입력하십시오 : ");
+        ok = read_field(con, m.name, kFieldBytes);
         break;
       case 2:
-        console.write("\n수정하실 나이을 입력하십시오 : ");
-        ok = read_field(console, m.age, kFieldBytes);
+        con.write("\n수정하실 나이을 입력하십시오 : ");
+        ok = read_field(con, m.age, kFieldBytes);
         break;
       case 3:
-        console.write("\n수정하실 성별을 입력하십시오 : ");
-        ok = read_field(console, m.gender, kFieldBytes);
+        con.write("\n수정하실 성별을 입력하십시오 : ");
+        ok = read_field(con, m.gender, kFieldBytes);
         break;
       case 4:
-        console.write("\n수정하실 전화번호을 입력하십시오 : ");
-        ok = read_field(console, m.phone, kPhoneBytes);
+        con.write("\n수정하실 전화번호을 입력하십시오 : ");
+        ok = read_field(con, m.phone, kPhoneBytes);
         break;
       case 5:
         return true;
@@ -174,68 +174,68 @@ bool change_member(con::Console& console, member_record& m) {
 
 // The entries of the main menu.  Each returns false once the input has
 // ended, so the program can end there.
-bool enroll_id(con::Console& console, desk& d) {
+bool enroll_id(con::Console& con, desk& d) {
   while (d.cnt < kMaxMembers) {
-    console.write(
+    con.write(
         "\n가입을 계속 하시겠습니까? (1. Yes 2. No)\n"
         "-------------------------------------------\n"
         "> 번호 선택 : ");
-    std::optional<int> choice = read_choice(console);
+    std::optional<int> choice = read_choice(con);
     if (!choice) return false;
     if (*choice == 2) return true;
-    if (*choice == 1 && !join_one(console, d)) return false;
+    if (*choice == 1 && !join_one(con, d)) return false;
   }
   return true;
 }
 
-bool member_list(con::Console& console, const desk& d) {
-  console.write(
+bool member_list(con::Console& con, const desk& d) {
+  con.write(
       "\n1. 전체 회원정보 조회 2. 개인 회원정보 조회\n"
       "-------------------------------------------\n"
       "> 번호 선택 : ");
-  std::optional<int> choice = read_choice(console);
+  std::optional<int> choice = read_choice(con);
   if (!choice) return false;
   switch (*choice) {
     case 1:
-      list_all(console, d);
+      list_all(con, d);
       return true;
     case 2:
-      return look_up(console, d);
+      return look_up(con, d);
     default:
       return true;
   }
 }
 
-bool member_insert(con::Console& console, desk& d) {
-  console.write("수정하실 회원의 아이디를 입력하십시오 : ");
+bool member_insert(con::Console& con, desk& d) {
+  con.write("수정하실 회원의 아이디를 입력하십시오 : ");
   std::string key;
-  if (!read_field(console, key, kKeyBytes)) return false;
+  if (!read_field(con, key, kKeyBytes)) return false;
   for (int i = 0; i < d.cnt; ++i)
-    if (d.members[i].id == key && !change_member(console, d.members[i]))
+    if (d.members[i].id == key && !change_member(con, d.members[i]))
       return false;
   return true;
 }
 
 // Runs the entry chosen at the main menu; false when the input ended.
-bool run_entry(con::Console& console, desk& d, int choice) {
+bool run_entry(con::Console& con, desk& d, int choice) {
   switch (choice) {
-    case 1: return enroll_id(console, d);
-    case 2: return member_list(console, d);
-    case 3: return member_insert(console, d);
+    case 1: return enroll_id(con, d);
+    case 2: return member_list(con, d);
+    case 3: return member_insert(con, d);
     default: return true;  // not an entry: the menu again, silently
   }
 }
 
 }  // namespace
 
-int run(con::Console& console) {
+int run(con::Console& con) {
   desk d;
   for (;;) {
-    show_main_menu(console);
-    std::optional<int> choice = read_choice(console);
-    if (!choice || *choice == 0 || !run_entry(console, d, *choice)) break;
+    show_main_menu(con);
+    std::optional<int> choice = read_choice(con);
+    if (!choice || *choice == 0 || !run_entry(con, d, *choice)) break;
   }
-  console.OUT();
+  con.OUT();
   return 0;
 }
 

@@ -7,6 +7,6 @@
 namespace memberdesk {
 
 // The main menu loop; returns the exit status.
-int run(con::Console& console);
+int run(con::Console& con);
 
 }  // namespace memberdesk

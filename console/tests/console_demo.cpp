@@ -9,56 +9,56 @@
 
 namespace {
 
-int screen(con::Console& c) {
-  c.clear_screen();
-  c.set_color(con::kBrightGreen);
-  c.write("Sys:머리줄");
-  c.set_color(con::kYellow);
-  c.move_cursor(10, 5);
-  c.write("한글ω표");
-  c.set_color(con::kBrightWhite);
+int screen(con::Console& con) {
+  con.clear_screen();
+  con.set_color(con::kBrightGreen);
+  con.write("Sys:머리줄");
+  con.set_color(con::kYellow);
+  con.move_cursor(10, 5);
+  con.write("한글ω표");
+  con.set_color(con::kBrightWhite);
   // Row 35 lies below a 32-row window: the window scrolls by four rows.
-  c.move_cursor(3, 35);
-  c.write("아래");
-  c.move_cursor(0, 36);
-  c.write("ready");
-  int key = c.get_key();
-  c.print(" key=%d\n", key);
+  con.move_cursor(3, 35);
+  con.write("아래");
+  con.move_cursor(0, 36);
+  con.write("ready");
+  int key = con.get_key();
+  con.print(" key=%d\n", key);
   return 0;
 }
 
-int keys(con::Console& c) {
-  c.line("ready");
-  c.begin_keys();
+int keys(con::Console& con) {
+  con.line("ready");
+  con.begin_keys();
   for (;;) {
-    int key = c.get_key();
+    int key = con.get_key();
     if (key == con::kEof || key == 'q') break;
-    c.print("[%d]", key);
-    c.OUT();
+    con.print("[%d]", key);
+    con.OUT();
   }
-  c.end_keys();
-  c.line("\nbye");
+  con.end_keys();
+  con.line("\nbye");
   return 0;
 }
 
-int echo(con::Console& c) {
+int echo(con::Console& con) {
   std::string line;
-  while (c.read_line(line, 1000)) {
-    c.write(line);
-    c.write(" |");
-    for (unsigned char b : line) c.print(" %02X", b);
-    c.line("");
+  while (con.read_line(line, 1000)) {
+    con.write(line);
+    con.write(" |");
+    for (unsigned char b : line) con.print(" %02X", b);
+    con.line("");
   }
-  c.platform_pause();
+  con.platform_pause();
   return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  con::Console& c = con::Console::process();
+  con::Console& con = con::Console::process();
   const char* mode = argc > 1 ? argv[1] : "echo";
-  if (std::strcmp(mode, "screen") == 0) return screen(c);
-  if (std::strcmp(mode, "keys") == 0) return keys(c);
-  return echo(c);
+  if (std::strcmp(mode, "screen") == 0) return screen(con);
+  if (std::strcmp(mode, "keys") == 0) return keys(con);
+  return echo(con);
 }

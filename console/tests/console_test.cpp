@@ -14,9 +14,9 @@ std::unique_ptr<con::Console> console_with(const std::string& input) {
 }
 
 // What is left of the input after a step, read to the end.
-std::string rest(con::Console& c) {
+std::string rest(con::Console& con) {
   std::string left;
-  for (int ch; (ch = c.get_char()) != con::kEof;) left.push_back(static_cast<char>(ch));
+  for (int ch; (ch = con.get_char()) != con::kEof;) left.push_back(static_cast<char>(ch));
   return left;
 }
 
