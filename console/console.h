@@ -200,12 +200,10 @@ namespace enc {
 class Cp949ToUtf8 {
  public:
   explicit Cp949ToUtf8(bool pad_narrow);
-  ~Cp949ToUtf8();
   std::string feed(std::string_view cp949);
   std::string finish();  // a dangling lead byte becomes "?"
 
  private:
-  void* cd_;
   bool pad_;
   std::string pending_;
 };
@@ -214,13 +212,10 @@ class Cp949ToUtf8 {
 // whole; a character CP949 lacks, or a byte that is not UTF-8, becomes "?".
 class Utf8ToCp949 {
  public:
-  Utf8ToCp949();
-  ~Utf8ToCp949();
   std::string feed(std::string_view utf8);
   std::string finish();
 
  private:
-  void* cd_;
   std::string pending_;
 };
 

@@ -1,44 +1,23 @@
-// CP949 <-> UTF-8 at the console's edge, one character at a time through
-// glibc's iconv, so a character split across two chunks waits for its rest.
-#include <iconv.h>
-#include <langinfo.h>
-
-#include <cctype>
-#include <clocale>
-#include <cstdlib>
+// CP949 <-> UTF-8 at the console's edge.
+//
+// Both directions run on two tables built once, on first use, from the
+// system's own CP949 conversion (codepage.h): every two-byte code to its
+// UTF-8 bytes, and every Basic Multilingual Plane code point back to its
+// two-byte code.  A whole run of text then converts in one pass with no
+// call into the system per character, and both platforms convert alike.
+#include <array>
+#include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 
+#include "codepage.h"
 #include "console.h"
 
 namespace con::enc {
 namespace {
 
-iconv_t open_or_die(const char* to, const char* from) {
-  iconv_t cd = iconv_open(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) {
-    // Without a converter no text could be shown at all.
-    std::abort();
-  }
-  return cd;
-}
-
-// Converts one whole character; false when the target lacks it.
-bool convert_one(void* cd, const char* in, std::size_t len, std::string& out) {
-  char buf[16];
-  char* src = const_cast<char*>(in);
-  std::size_t src_left = len;
-  char* dst = buf;
-  std::size_t dst_left = sizeof buf;
-  iconv(static_cast<iconv_t>(cd), nullptr, nullptr, nullptr, nullptr);
-  if (iconv(static_cast<iconv_t>(cd), &src, &src_left, &dst, &dst_left) ==
-          static_cast<std::size_t>(-1) ||
-      src_left != 0) {
-    return false;
-  }
-  out.append(buf, dst - buf);
-  return true;
-}
+constexpr unsigned kLeads = 0xFE - 0x81 + 1;
 
 bool is_cp949_lead(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
 
@@ -47,15 +26,69 @@ bool is_cp949_trail(unsigned char c) {
          (c >= 0x81 && c <= 0xFE);
 }
 
-char32_t decode_utf8(const std::string& s) {
-  auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-  if (s.size() == 2) return ((b(0) & 0x1F) << 6) | (b(1) & 0x3F);
-  if (s.size() == 3)
-    return ((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
-  if (s.size() == 4)
-    return ((b(0) & 0x07) << 18) | ((b(1) & 0x3F) << 12) |
-           ((b(2) & 0x3F) << 6) | (b(3) & 0x3F);
-  return s.empty() ? 0 : b(0);
+// The rows C9 and FE of the KS X 1001 area are left to users to define.
+// glibc has no characters there and Windows maps them to private-use code
+// points; both builds treat them as glibc does, as no character.
+bool is_user_defined(unsigned char lead, unsigned char trail) {
+  return (lead == 0xC9 || lead == 0xFE) && trail >= 0xA1 && trail <= 0xFE;
+}
+
+// One two-byte code as it goes out: up to three bytes of UTF-8, their
+// count, and whether a terminal draws it one column wide.  len 0: no such
+// character.
+struct Utf8Code {
+  char bytes[3];
+  unsigned char len : 2;
+  unsigned char narrow : 1;
+};
+
+struct Tables {
+  std::array<Utf8Code, kLeads * 256> to_utf8{};   // [(lead - 0x81) * 256 + trail]
+  std::array<std::uint16_t, 0x10000> to_cp949{};  // [code point], 0: none
+};
+
+Utf8Code encode_utf8(char32_t cp) {
+  Utf8Code code{};
+  if (cp < 0x80) {
+    code.bytes[0] = static_cast<char>(cp);
+    code.len = 1;
+  } else if (cp < 0x800) {
+    code.bytes[0] = static_cast<char>(0xC0 | (cp >> 6));
+    code.bytes[1] = static_cast<char>(0x80 | (cp & 0x3F));
+    code.len = 2;
+  } else {
+    code.bytes[0] = static_cast<char>(0xE0 | (cp >> 12));
+    code.bytes[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    code.bytes[2] = static_cast<char>(0x80 | (cp & 0x3F));
+    code.len = 3;
+  }
+  code.narrow = !is_wide(cp);
+  return code;
+}
+
+std::unique_ptr<Tables> build_tables() {
+  auto t = std::make_unique<Tables>();
+  for (unsigned lead = 0x81; lead <= 0xFE; ++lead) {
+    for (unsigned trail = 0x41; trail <= 0xFE; ++trail) {
+      auto l = static_cast<unsigned char>(lead);
+      auto r = static_cast<unsigned char>(trail);
+      if (!is_cp949_trail(r) || is_user_defined(l, r)) continue;
+      char32_t cp = system_decode_cp949(l, r);
+      // CP949 lies wholly in the Basic Multilingual Plane; a code point
+      // that ASCII already spells would make the text ambiguous.
+      if (cp < 0x80 || cp > 0xFFFF || (cp >= 0xD800 && cp <= 0xDFFF)) continue;
+      t->to_utf8[(lead - 0x81) * 256 + trail] = encode_utf8(cp);
+      // The first code of a character is the one it converts back to.
+      if (t->to_cp949[cp] == 0) t->to_cp949[cp] = static_cast<std::uint16_t>(lead << 8 | trail);
+    }
+  }
+  return t;
+}
+
+const Tables& tables() {
+  // Built by the first conversion of any thread; the others wait for it.
+  static const std::unique_ptr<Tables> built = build_tables();
+  return *built;
 }
 
 // Length of the UTF-8 sequence a lead byte starts, 0 when it starts none.
@@ -64,6 +97,119 @@ std::size_t utf8_length(unsigned char c) {
   if (c >= 0xE0 && c <= 0xEF) return 3;
   if (c >= 0xF0 && c <= 0xF4) return 4;
   return 0;
+}
+
+// The code point of a whole sequence of len bytes (shape already checked),
+// or 0 for an overlong form, a surrogate or a point past U+10FFFF.
+char32_t decode_utf8(const unsigned char* s, std::size_t len) {
+  char32_t cp;
+  if (len == 2) return (s[0] & 0x1F) << 6 | (s[1] & 0x3F);
+  if (len == 3) {
+    cp = (s[0] & 0x0F) << 12 | (s[1] & 0x3F) << 6 | (s[2] & 0x3F);
+    return cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF) ? 0 : cp;
+  }
+  cp = (s[0] & 0x07) << 18 | (s[1] & 0x3F) << 12 | (s[2] & 0x3F) << 6 | (s[3] & 0x3F);
+  return cp < 0x10000 || cp > 0x10FFFF ? 0 : cp;
+}
+
+// Copies the run of ASCII bytes at the start of [p, end) to dst; returns
+// how many bytes it copied.
+std::size_t copy_ascii(const unsigned char* p, const unsigned char* end, char* dst) {
+  const unsigned char* start = p;
+  while (p != end && *p < 0x80) ++p;
+  std::size_t n = static_cast<std::size_t>(p - start);
+  std::memcpy(dst, start, n);
+  return n;
+}
+
+// CP949 to UTF-8 of a whole run.  A lead byte at the very end is not
+// converted: its count goes to *held (0 or 1) for the caller to keep.
+std::string cp949_run_to_utf8(std::string_view in, bool pad, std::size_t* held) {
+  const Tables& t = tables();
+  // Worst case: a two-byte code becomes three bytes and a blank.
+  std::string out(in.size() * 2, '\0');
+  char* dst = out.data();
+  auto p = reinterpret_cast<const unsigned char*>(in.data());
+  const unsigned char* end = p + in.size();
+  *held = 0;
+  while (p != end) {
+    std::size_t ascii = copy_ascii(p, end, dst);
+    p += ascii;
+    dst += ascii;
+    if (p == end) break;
+    unsigned char c = *p;
+    if (!is_cp949_lead(c)) {
+      *dst++ = '?';
+      ++p;
+      continue;
+    }
+    if (p + 1 == end) {
+      *held = 1;
+      break;
+    }
+    if (!is_cp949_trail(p[1])) {
+      *dst++ = '?';
+      ++p;  // the second byte stands on its own
+      continue;
+    }
+    const Utf8Code& code = t.to_utf8[(c - 0x81) * 256 + p[1]];
+    if (code.len == 0) {
+      *dst++ = '?';
+      if (pad) *dst++ = ' ';
+    } else {
+      std::memcpy(dst, code.bytes, 3);
+      dst += code.len;
+      if (pad && code.narrow) *dst++ = ' ';
+    }
+    p += 2;
+  }
+  out.resize(static_cast<std::size_t>(dst - out.data()));
+  return out;
+}
+
+// UTF-8 to CP949 of a whole run.  A sequence cut off by the end of the run
+// is not converted: its length goes to *held for the caller to keep.
+std::string utf8_run_to_cp949(std::string_view in, std::size_t* held) {
+  const Tables& t = tables();
+  std::string out(in.size(), '\0');  // never longer than the UTF-8
+  char* dst = out.data();
+  auto p = reinterpret_cast<const unsigned char*>(in.data());
+  const unsigned char* end = p + in.size();
+  *held = 0;
+  while (p != end) {
+    std::size_t ascii = copy_ascii(p, end, dst);
+    p += ascii;
+    dst += ascii;
+    if (p == end) break;
+    std::size_t len = utf8_length(*p);
+    if (len == 0) {
+      *dst++ = '?';
+      ++p;
+      continue;
+    }
+    std::size_t have = 1;
+    while (have < len && p + have != end && (p[have] & 0xC0) == 0x80) ++have;
+    if (have < len) {
+      if (p + have == end) {  // the rest comes with the next chunk
+        *held = have;
+        break;
+      }
+      *dst++ = '?';  // broken sequence: drop its lead byte only
+      ++p;
+      continue;
+    }
+    char32_t cp = decode_utf8(p, len);
+    std::uint16_t code = cp != 0 && cp <= 0xFFFF ? t.to_cp949[cp] : 0;
+    if (code == 0) {
+      *dst++ = '?';
+    } else {
+      *dst++ = static_cast<char>(code >> 8);
+      *dst++ = static_cast<char>(code & 0xFF);
+    }
+    p += len;
+  }
+  out.resize(static_cast<std::size_t>(dst - out.data()));
+  return out;
 }
 
 }  // namespace
@@ -87,49 +233,19 @@ bool is_wide(char32_t cp) {
          (cp >= 0xFFE0 && cp <= 0xFFE6) || (cp >= 0x20000 && cp <= 0x3FFFD);
 }
 
-Cp949ToUtf8::Cp949ToUtf8(bool pad_narrow)
-    : cd_(open_or_die("UTF-8", "CP949")), pad_(pad_narrow) {}
-
-Cp949ToUtf8::~Cp949ToUtf8() { iconv_close(static_cast<iconv_t>(cd_)); }
+Cp949ToUtf8::Cp949ToUtf8(bool pad_narrow) : pad_(pad_narrow) {}
 
 std::string Cp949ToUtf8::feed(std::string_view cp949) {
-  std::string in = pending_;
-  in.append(cp949);
-  pending_.clear();
-  std::string out;
-  out.reserve(in.size() * 2);
-  std::size_t i = 0;
-  while (i < in.size()) {
-    unsigned char c = in[i];
-    if (c < 0x80) {
-      out.push_back(static_cast<char>(c));
-      ++i;
-      continue;
-    }
-    if (!is_cp949_lead(c)) {
-      out.push_back('?');
-      ++i;
-      continue;
-    }
-    if (i + 1 == in.size()) {
-      pending_.assign(1, static_cast<char>(c));
-      break;
-    }
-    unsigned char t = in[i + 1];
-    if (!is_cp949_trail(t)) {
-      out.push_back('?');
-      ++i;  // the second byte stands on its own
-      continue;
-    }
-    std::string ch;
-    if (!convert_one(cd_, &in[i], 2, ch)) {
-      out.append(pad_ ? "? " : "?");
-    } else {
-      out += ch;
-      if (pad_ && !is_wide(decode_utf8(ch))) out.push_back(' ');
-    }
-    i += 2;
+  // A lead byte kept from the last chunk goes in front of this one; the
+  // copy is rare and one character long at most past the chunk.
+  std::string joined;
+  if (!pending_.empty()) {
+    joined = pending_ + std::string(cp949);
+    cp949 = joined;
   }
+  std::size_t held = 0;
+  std::string out = cp949_run_to_utf8(cp949, pad_, &held);
+  pending_.assign(cp949.substr(cp949.size() - held));
   return out;
 }
 
@@ -139,47 +255,15 @@ std::string Cp949ToUtf8::finish() {
   return out;
 }
 
-Utf8ToCp949::Utf8ToCp949() : cd_(open_or_die("CP949", "UTF-8")) {}
-
-Utf8ToCp949::~Utf8ToCp949() { iconv_close(static_cast<iconv_t>(cd_)); }
-
 std::string Utf8ToCp949::feed(std::string_view utf8) {
-  std::string in = pending_;
-  in.append(utf8);
-  pending_.clear();
-  std::string out;
-  out.reserve(in.size());
-  std::size_t i = 0;
-  while (i < in.size()) {
-    unsigned char c = in[i];
-    if (c < 0x80) {
-      out.push_back(static_cast<char>(c));
-      ++i;
-      continue;
-    }
-    std::size_t len = utf8_length(c);
-    if (len == 0) {
-      out.push_back('?');
-      ++i;
-      continue;
-    }
-    std::size_t have = 1;
-    while (have < len && i + have < in.size() &&
-           (static_cast<unsigned char>(in[i + have]) & 0xC0) == 0x80) {
-      ++have;
-    }
-    if (have < len) {
-      if (i + have == in.size()) {  // the rest comes with the next chunk
-        pending_ = in.substr(i);
-        break;
-      }
-      out.push_back('?');  // broken sequence: drop its lead byte only
-      ++i;
-      continue;
-    }
-    if (!convert_one(cd_, &in[i], len, out)) out.push_back('?');
-    i += len;
+  std::string joined;
+  if (!pending_.empty()) {
+    joined = pending_ + std::string(utf8);
+    utf8 = joined;
   }
+  std::size_t held = 0;
+  std::string out = utf8_run_to_cp949(utf8, &held);
+  pending_.assign(utf8.substr(utf8.size() - held));
   return out;
 }
 
@@ -190,32 +274,21 @@ std::string Utf8ToCp949::finish() {
 }
 
 std::string to_utf8(std::string_view cp949, bool pad_narrow) {
-  Cp949ToUtf8 conv(pad_narrow);
-  std::string out = conv.feed(cp949);
-  return out + conv.finish();
+  std::size_t held = 0;
+  std::string out = cp949_run_to_utf8(cp949, pad_narrow, &held);
+  if (held != 0) out.push_back('?');
+  return out;
 }
 
 std::string to_cp949(std::string_view utf8) {
-  Utf8ToCp949 conv;
-  std::string out = conv.feed(utf8);
-  return out + conv.finish();
+  std::size_t held = 0;
+  std::string out = utf8_run_to_cp949(utf8, &held);
+  if (held != 0) out.push_back('?');
+  return out;
 }
 
 bool locale_is_cp949() {
-  static const bool cp949 = [] {
-    std::string saved = std::setlocale(LC_ALL, nullptr);
-    std::setlocale(LC_ALL, "");
-    std::string codeset = nl_langinfo(CODESET);
-    // Formatting stays in the C locale: only the codeset is wanted here.
-    std::setlocale(LC_ALL, saved.c_str());
-    std::string norm;
-    for (char ch : codeset) {
-      if (ch == '-' || ch == '_') continue;
-      norm.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(ch))));
-    }
-    return norm == "CP949" || norm == "UHC" || norm == "EUCKR" ||
-           norm == "MSCP949";
-  }();
+  static const bool cp949 = system_wants_cp949();
   return cp949;
 }
 

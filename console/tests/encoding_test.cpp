@@ -87,6 +87,25 @@ TEST(Encoding, EveryHangulSyllableRoundTrips) {
   EXPECT_GT(all.size(), 2 * 17000u);
 }
 
+TEST(Encoding, UserDefinedRowsAreNoCharacters) {
+  // Rows C9 and FE (trail A1-FE) are left to users; every platform shows
+  // them as no character, while the rows around them convert.
+  struct Case {
+    const char* cp949;
+    const char* utf8;
+  };
+  const Case cases[] = {
+      {"\xC9\xA1", "?"}, {"\xC9\xFE", "?"}, {"\xFE\xA1", "?"}, {"\xFE\xFE", "?"},
+      {"\xC8\xFE", "\xED\x9E\x9D"},  // the last syllable of KS X 1001
+      {"\xCA\xA1", "\xE4\xBC\xBD"},  // the first Hanja
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(con::enc::to_utf8(c.cp949, false), c.utf8) << c.cp949;
+  }
+  // The private-use code points other systems give those rows stay unknown.
+  EXPECT_EQ(con::enc::to_cp949("\xEE\x80\x80"), "?");
+}
+
 TEST(Encoding, WideRangesCoverHangulAndCjk) {
   EXPECT_TRUE(con::enc::is_wide(0xAC00));
   EXPECT_TRUE(con::enc::is_wide(0x3131));  // compatibility jamo
