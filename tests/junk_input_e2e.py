@@ -28,9 +28,10 @@ SANITIZER_MARKS = ["ERROR: AddressSanitizer", "ERROR: LeakSanitizer",
                    "runtime error:", "ThreadSanitizer", "Caught "]
 
 # Under faketime the paced programs' waits take moments; without it they
-# are real, and the cow game's story alone takes minutes.
-TIMEOUT = 20
-PACED_TIMEOUT = 20 if shutil.which("faketime") else 400
+# are real, and the cow game's story alone takes minutes.  Either way the
+# limit only catches a program that hangs or spins.
+TIMEOUT = termtest.HANG
+PACED_TIMEOUT = termtest.HANG if termtest.faketime_lib() else 400
 
 
 # Short lines that are no valid answer to anything, or only by accident.

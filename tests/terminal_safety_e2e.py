@@ -10,7 +10,6 @@ last two are read from the screen: text typed after the program ended is
 echoed by the terminal, and must appear, uncoloured.
 Programs that are not built yet are skipped.
 """
-import glob
 import os
 import re
 import signal
@@ -25,7 +24,7 @@ PROGRAMS = ["meetroom", "windowseat", "windowseat7", "meetroom2", "rentcar",
             "cowfriend", "parkguide", "addrbook", "leaguetable", "memberdesk",
             "matrixfill", "slotline", "drills", "guessnum", "strcompare"]
 
-EXIT_TIMEOUT = 30
+EXIT_TIMEOUT = termtest.HANG
 
 MENU = "번호 선택 : "
 # Each step waits for a text on the screen, then types a line (or, for
@@ -78,21 +77,12 @@ def present(name):
     return os.path.exists(termtest.program(name))
 
 
-def faketime_lib():
-    found = sorted(glob.glob("/usr/lib/*/faketime/libfaketime.so.1") +
-                   glob.glob("/usr/lib/faketime/libfaketime.so.1"))
-    return found[0] if found else None
-
-
 def command(name, fast, stdin=None):
-    """The program, under libfaketime when fast, reading STDIN when given.
-    The library is preloaded directly, not through the faketime wrapper,
-    so that the process a signal is sent to is the program itself."""
-    lib = faketime_lib() if fast else None
-    env = ["LD_PRELOAD=" + lib, "FAKETIME=+0 x50"] if lib else []
+    """The program, its clock sped up when fast, reading STDIN when given."""
+    fake = termtest.faketime_prefix(50 if fast else None)
     if stdin:
-        return ["sh", "-c", 'exec env "$@" < "$0"', stdin] + env + [termtest.program(name)]
-    return (["env"] + env if env else []) + [termtest.program(name)]
+        return ["sh", "-c", 'exec "$@" < "$0"', stdin] + fake + [termtest.program(name)]
+    return fake + [termtest.program(name)]
 
 
 def attributes_after(row_prefix):
@@ -146,7 +136,7 @@ class TerminalSafety(unittest.TestCase):
         self.fail("%r never appeared; screen:\n%s" % (text, "\n".join(t.screen())))
 
     def exited(self, t):
-        return os.path.exists(t.marker) and os.path.getsize(t.marker) > 0
+        return t.exited()
 
     def type_keys(self, t, keys):
         for part in re.split("(\n)", keys):
@@ -175,7 +165,7 @@ class TerminalSafety(unittest.TestCase):
         self.assertTrue(t.cursor()[2], "%s left the cursor hidden" % what)
         # The terminal echoes what is typed now, in the attributes in force.
         t.type("AFTER")
-        end = time.time() + 5
+        end = time.time() + EXIT_TIMEOUT
         while time.time() < end:
             coloured = t.screen(colors=True)
             rows = [r for r in coloured if "AFTER" in SGR.sub("", r)]
@@ -201,7 +191,7 @@ class TerminalSafety(unittest.TestCase):
     def time_allowed(self, name):
         """Seconds a run may take: the paced programs' waits are real
         when libfaketime is missing, and the cow game's story takes minutes."""
-        return EXIT_TIMEOUT if name not in PACED or faketime_lib() else 400
+        return EXIT_TIMEOUT if name not in PACED or termtest.faketime_lib() else 400
 
     def test_normal_end(self):
         for name in PROGRAMS:
@@ -211,7 +201,7 @@ class TerminalSafety(unittest.TestCase):
                 with self.start(name, fast=name in PACED) as t:
                     self.play(t, NORMAL_END[name])
                     self.keep_typing(t, KEEP_TYPING.get(name, "\n"), self.time_allowed(name))
-                    self.assertEqual(t.wait_exit(timeout=5), 0, "\n".join(t.screen()))
+                    self.assertEqual(t.wait_exit(), 0, "\n".join(t.screen()))
                     self.check_terminal_restored(t, name, "normal end")
 
     def test_end_of_input(self):
@@ -222,7 +212,7 @@ class TerminalSafety(unittest.TestCase):
                     while time.time() < end and not self.exited(t):
                         t.send("C-d")
                         time.sleep(0.2)
-                    self.assertEqual(t.wait_exit(timeout=5), 0, "\n".join(t.screen()))
+                    self.assertEqual(t.wait_exit(), 0, "\n".join(t.screen()))
                     self.check_terminal_restored(t, name, "end of input")
 
     def test_junk_piped_onto_the_terminal(self):

@@ -26,7 +26,7 @@ class AddrBook(unittest.TestCase):
         shutil.rmtree(self.dir)
 
     def run_book(self, stdin):
-        return termtest.run("addrbook", stdin, cwd=self.dir, timeout=10)
+        return termtest.run("addrbook", stdin, cwd=self.dir)
 
     def read_book(self):
         with open(self.book, "rb") as f:
@@ -90,7 +90,7 @@ class AddrBook(unittest.TestCase):
             self.skipTest("ko_KR.CP949 could not be built (%d)" % built.returncode)
         env = {"LOCPATH": locales, "LANG": "ko_KR.CP949", "LC_ALL": "ko_KR.CP949"}
         stdin = "1\n홍길동\n01012345678\na@b.c\n비고\n".encode("cp949")
-        r = termtest.run("addrbook", stdin, cwd=self.dir, env=env, timeout=10)
+        r = termtest.run("addrbook", stdin, cwd=self.dir, env=env)
         self.assertEqual(r.status, 0)
         self.assertTrue(r.out_bytes.endswith(
             "note [0] : 비고\n".encode("cp949")), r)

@@ -4,9 +4,17 @@ run()    starts a built program on pipes (scripted input, UTF-8 locale) and
          returns its status and output.
 Tmux     starts a program in a real pseudo-terminal inside tmux and reads the
          screen back, so tests see what a user would see.
+
+Nothing outlives a test: a Tmux removes its directory and ends whatever is
+still running in its terminal when it closes.  Timeouts only catch a
+program that hangs; they leave room for a sanitizer build on two busy cores.
 """
+import glob
 import os
+import re
+import shlex
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -16,6 +24,9 @@ import unittest
 BIN_DIR = os.environ.get("BIN_DIR", os.path.join(os.getcwd(), "bin"))
 
 UTF8_ENV = {"LANG": "C.UTF-8", "LC_ALL": "C.UTF-8", "TERM": "xterm-256color"}
+
+# How long a program may take before a test calls it hung.
+HANG = 120
 
 
 def program(name):
@@ -31,11 +42,34 @@ def base_env(extra=None):
     return env
 
 
-def faketime_prefix(speed=None):
-    """['faketime', '-f', '+0 xN'] when faketime is installed, else []."""
-    if speed and shutil.which("faketime"):
-        return ["faketime", "-f", "+0 x%d" % speed]
-    return []
+def faketime_lib():
+    """The libfaketime library, or None when it is not installed."""
+    found = sorted(glob.glob("/usr/lib/*/faketime/libfaketime.so.1") +
+                   glob.glob("/usr/lib/faketime/libfaketime.so.1"))
+    return found[0] if found else None
+
+
+def faketime_env(speed=None, frozen=None):
+    """Variables that run a program on a fake clock: sped up SPEED times,
+    or stopped at FROZEN ("2024-02-29 23:59:40").  Empty without
+    libfaketime.  The library is preloaded into the program itself, not
+    started through the faketime wrapper, so there is one process: a
+    signal or a timeout reaches the program, and nothing is left behind."""
+    lib = faketime_lib()
+    if not lib or not (speed or frozen):
+        return {}
+    # A sanitizer build refuses a library loaded before its runtime unless
+    # told that is fine.
+    asan = os.environ.get("ASAN_OPTIONS", "")
+    asan = (asan + ":" if asan else "") + "verify_asan_link_order=0"
+    return {"LD_PRELOAD": lib, "FAKETIME": frozen or "+0 x%s" % speed,
+            "ASAN_OPTIONS": asan}
+
+
+def faketime_prefix(speed=None, frozen=None):
+    """The faketime_env() variables as an `env` command prefix, or []."""
+    extra = faketime_env(speed, frozen)
+    return ["env"] + ["%s=%s" % kv for kv in sorted(extra.items())] if extra else []
 
 
 class Result:
@@ -49,12 +83,13 @@ class Result:
         return "Result(status=%r, out=%r, err=%r)" % (self.status, self.out[-2000:], self.err[-2000:])
 
 
-def run(name, stdin="", env=None, timeout=20, cwd=None, speed=None, args=()):
+def run(name, stdin="", env=None, timeout=HANG, cwd=None, speed=None, frozen=None, args=()):
     """Runs bin/NAME with stdin (str is encoded as UTF-8) on pipes."""
     data = stdin.encode("utf-8") if isinstance(stdin, str) else stdin
-    cmd = faketime_prefix(speed) + [program(name)] + list(args)
-    p = subprocess.run(cmd, input=data, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                       env=base_env(env), timeout=timeout, cwd=cwd)
+    extra = dict(env or {})
+    extra.update(faketime_env(speed, frozen))
+    p = subprocess.run([program(name)] + list(args), input=data, stdout=subprocess.PIPE,
+                       stderr=subprocess.PIPE, env=base_env(extra), timeout=timeout, cwd=cwd)
     return Result(p.returncode, p.stdout, p.stderr)
 
 
@@ -64,25 +99,47 @@ class Tmux:
     def __init__(self, command, cols=100, rows=32, env=None, cwd=None):
         if not shutil.which("tmux"):
             raise unittest.SkipTest("tmux is not installed")
-        self.sock = os.path.join(tempfile.mkdtemp(prefix="tt"), "sock")
-        self.env = base_env(env)
-        shell_env = " ".join("%s=%s" % (k, shlex_quote(v)) for k, v in sorted((env or {}).items()))
-        if isinstance(command, (list, tuple)):
-            command = " ".join(shlex_quote(c) for c in command)
-        # The pane shows the program; when it ends, the pane stays so the
-        # final screen and the terminal mode can still be read.
-        self.marker = os.path.join(os.path.dirname(self.sock), "status")
+        self.dir = tempfile.mkdtemp(prefix="termtest-")
+        self.sock = os.path.join(self.dir, "sock")
+        self.marker = os.path.join(self.dir, "status")
         self.pidfile = self.marker + ".pid"
+        self.shellpid = os.path.join(self.dir, "shell.pid")
+        self.env = base_env(env)
+        try:
+            self._start(command, cols, rows, env, cwd)
+        except BaseException:
+            self.close()
+            raise
+
+    def _start(self, command, cols, rows, env, cwd):
+        shell_env = " ".join("%s=%s" % (k, shlex.quote(v)) for k, v in sorted((env or {}).items()))
+        if isinstance(command, (list, tuple)):
+            command = " ".join(shlex.quote(c) for c in command)
+        # Options from a file, so the pane has its full size before the
+        # program starts, and stays when its last process ends.
+        conf = os.path.join(self.dir, "tmux.conf")
+        with open(conf, "w") as f:
+            f.write("set -g status off\nset -g remain-on-exit on\n")
+        q = shlex.quote
         # The shell around the program survives the signals a test sends,
-        # records the program's status and the terminal's mode afterwards.
-        script = ("trap : INT TERM HUP; %s sh -c 'echo $$ > %s; exec \"$@\"' sh %s; "
-                  "echo $? > %s; stty -a > %s.stty; trap - INT TERM HUP; exec sleep 600") % (
-            "env " + shell_env if shell_env else "", self.pidfile, command,
-            self.marker, self.marker)
-        self._tmux("-f", "/dev/null", "new-session", "-d", "-x", str(cols), "-y", str(rows),
+        # then records the terminal's mode and the program's status.  The
+        # status also goes to the pane's title: tmux handles the terminal's
+        # output in order, so once the title shows it, everything the
+        # program wrote is on the screen.  The shell then stays, keeping the
+        # pane alive with its cursor as the program left it, until the
+        # terminal goes away; it never outlives a terminal already gone.
+        script = ("echo $$ > %(shellpid)s; trap : INT TERM HUP; "
+                  "%(env)s sh -c 'echo $$ > %(pidfile)s; exec \"$@\"' sh %(command)s; "
+                  "st=$?; trap - INT TERM HUP; "
+                  "stty -a > %(stty)s.tmp 2>/dev/null && mv %(stty)s.tmp %(stty)s; "
+                  "printf '\\033]2;termtest-exit-%%d\\007' $st; "
+                  "echo $st > %(marker)s.tmp; mv %(marker)s.tmp %(marker)s; "
+                  "stty size >/dev/null 2>&1 && exec sleep 600") % {
+            "shellpid": q(self.shellpid), "env": "env " + shell_env if shell_env else "",
+            "pidfile": q(self.pidfile), "command": command,
+            "stty": q(self.marker + ".stty"), "marker": q(self.marker)}
+        self._tmux("-f", conf, "new-session", "-d", "-x", str(cols), "-y", str(rows),
                    "-c", cwd or os.getcwd(), "sh", "-c", script)
-        self._tmux("set-option", "-g", "status", "off")
-        self._tmux("set-option", "-g", "remain-on-exit", "on")
 
     def _tmux(self, *args, check=True):
         p = subprocess.run(["tmux", "-S", self.sock] + list(args), env=self.env,
@@ -108,38 +165,53 @@ class Tmux:
         """The pane with everything that scrolled off the top."""
         return self._tmux("capture-pane", "-p", "-t", "0", "-S", "-").split("\n")
 
-    def wait_for(self, text, timeout=10, colors=False):
+    def settled(self, colors=False, timeout=HANG):
+        """The screen once it has stopped changing for a moment, so a
+        screen that is still being drawn is not read half done."""
+        end = time.time() + timeout
+        last = self.screen(colors)
+        while time.time() < end:
+            time.sleep(0.2)
+            now = self.screen(colors)
+            if now == last:
+                return now
+            last = now
+        return last
+
+    def wait_for(self, text, timeout=HANG, colors=False):
+        """The screen once TEXT is on it and the drawing has settled."""
         end = time.time() + timeout
         while time.time() < end:
-            scr = self.screen(colors)
-            if any(text in row for row in scr):
-                return scr
+            if any(text in row for row in self.screen(colors)):
+                scr = self.settled(colors, timeout=5)
+                if any(text in row for row in scr):
+                    return scr
             time.sleep(0.05)
         raise AssertionError("%r never appeared; screen:\n%s" % (text, "\n".join(self.screen())))
 
-    def wait_exit(self, timeout=10):
-        """Waits until the program ended; returns its exit status."""
+    def exited(self):
+        return os.path.exists(self.marker)
+
+    def wait_exit(self, timeout=HANG):
+        """Waits until the program ended and all it wrote is on the screen;
+        returns its exit status."""
         end = time.time() + timeout
         while time.time() < end:
-            if os.path.exists(self.marker):
-                with open(self.marker) as f:
-                    data = f.read().strip()
-                if data:
-                    return int(data)
+            title = self._tmux("display-message", "-p", "-t", "0", "#{pane_title}")
+            ended = re.match(r"termtest-exit-(\d+)", title)
+            if ended:
+                return int(ended.group(1))
             time.sleep(0.05)
         raise AssertionError("program did not end; screen:\n%s" % "\n".join(self.screen()))
 
     def stty_after_exit(self):
         """`stty -a` of the pane's terminal, taken after the program ended."""
+        self.wait_exit()
         path = self.marker + ".stty"
-        end = time.time() + 5
-        while time.time() < end:
-            if os.path.exists(path) and os.path.getsize(path) > 0:
-                time.sleep(0.05)
-                with open(path) as f:
-                    return f.read()
-            time.sleep(0.05)
-        raise AssertionError("no stty output")
+        if not os.path.exists(path):
+            raise AssertionError("no stty output")
+        with open(path) as f:
+            return f.read()
 
     def cursor(self):
         """(x, y, visible) of the pane's cursor."""
@@ -147,17 +219,28 @@ class Tmux:
                          "#{cursor_x} #{cursor_y} #{cursor_flag}").split()
         return int(out[0]), int(out[1]), out[2] == "1"
 
-    def kill(self, sig):
-        """Sends a signal to the program itself."""
-        import signal as _signal
-        end = time.time() + 5
+    def program_pid(self):
+        end = time.time() + HANG
         while time.time() < end and not os.path.exists(self.pidfile):
             time.sleep(0.05)
         with open(self.pidfile) as f:
-            os.kill(int(f.read().strip()), sig)
+            return int(f.read().strip())
+
+    def kill(self, sig):
+        """Sends a signal to the program itself."""
+        os.kill(self.program_pid(), sig)
 
     def close(self):
-        self._tmux("kill-server", check=False)
+        """Ends the terminal and everything still running in it, and
+        removes the directory."""
+        if os.path.exists(self.sock):
+            self._tmux("kill-server", check=False)
+        try:
+            with open(self.shellpid) as f:
+                end_session(int(f.read().strip()))
+        except (OSError, ValueError):
+            pass
+        shutil.rmtree(self.dir, ignore_errors=True)
 
     def __enter__(self):
         return self
@@ -166,8 +249,34 @@ class Tmux:
         self.close()
 
 
+def session_members(sid):
+    """Live processes of session SID (the pane's shell leads it)."""
+    found = []
+    for stat in glob.glob("/proc/[0-9]*/stat"):
+        try:
+            with open(stat) as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+        except OSError:
+            continue
+        if fields[0] != "Z" and int(fields[3]) == sid:
+            found.append(int(stat.split("/")[2]))
+    return found
+
+
+def end_session(sid, grace=10):
+    """Gives what still runs in the closed terminal GRACE seconds to end by
+    itself (the hangup ends it), then kills it."""
+    end = time.time() + grace
+    while time.time() < end and session_members(sid):
+        time.sleep(0.05)
+    for pid in session_members(sid):
+        try:
+            os.kill(pid, signal.SIGKILL)
+        except OSError:
+            pass
+
+
 def shlex_quote(s):
-    import shlex
     return shlex.quote(s)
 
 

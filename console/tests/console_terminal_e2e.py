@@ -14,7 +14,7 @@ DEMO = os.environ["DEMO"]
 def run_demo(mode, data, env=None):
     e = termtest.base_env(env)
     p = subprocess.run([DEMO, mode], input=data, stdout=subprocess.PIPE,
-                       stderr=subprocess.PIPE, env=e, timeout=20)
+                       stderr=subprocess.PIPE, env=e, timeout=termtest.HANG)
     return p.returncode, p.stdout
 
 
@@ -95,7 +95,9 @@ class Pipe(unittest.TestCase):
     def test_cp949_locale_passes_bytes_unchanged(self):
         if not shutil.which("localedef"):
             self.skipTest("localedef is not installed")
-        locdir = tempfile.mkdtemp()
+        tmp = tempfile.TemporaryDirectory(prefix="console-locale-")
+        self.addCleanup(tmp.cleanup)
+        locdir = tmp.name
         r = subprocess.run(["localedef", "-i", "ko_KR", "-f", "CP949",
                             os.path.join(locdir, "ko_KR.CP949")],
                            stdout=subprocess.PIPE, stderr=subprocess.PIPE)
@@ -110,7 +112,7 @@ class Pipe(unittest.TestCase):
         # Endless input, and a reader that stops after a few bytes: the
         # program must not go on writing into nothing.
         p = subprocess.run("yes 한글 | \"$DEMO\" echo | head -c 100 >/dev/null",
-                           shell=True, env=termtest.base_env({"DEMO": DEMO}), timeout=20)
+                           shell=True, env=termtest.base_env({"DEMO": DEMO}), timeout=termtest.HANG)
         self.assertEqual(p.returncode, 0)
 
     def test_split_characters_across_reads(self):
@@ -122,7 +124,7 @@ class Pipe(unittest.TestCase):
             p.stdin.flush()
         p.stdin.close()
         out = p.stdout.read()
-        p.wait(timeout=10)
+        p.wait(timeout=termtest.HANG)
         self.assertTrue(out.decode("utf-8").startswith("가나다 | B0 A1 B3 AA B4 D9\n"))
 
 

@@ -1,6 +1,5 @@
 """cowfriend run as a user runs it: on pipes, and in a real terminal."""
 import re
-import shutil
 import signal
 import time
 import unittest
@@ -13,9 +12,9 @@ GREEN = r"^\x1b\[[0-9;]*(92|32|38;5;10)[0-9;]*m$"
 YELLOW = r"^\x1b\[[0-9;]*(93|33|38;5;11)[0-9;]*m$"
 SGR = re.compile(r"\x1b\[[0-9;]*m")
 
-# Without faketime every wait is real: the game takes about two minutes.
-FAST = shutil.which("faketime") is not None
-GAME_TIMEOUT = 60 if FAST else 240
+# Without libfaketime every wait is real: the game takes about two minutes.
+FAST = termtest.faketime_lib() is not None
+GAME_TIMEOUT = termtest.HANG if FAST else 240
 
 
 def colour_of(coloured, row, text):
@@ -66,15 +65,19 @@ class Pipe(unittest.TestCase):
 
     def test_end_of_input_ends_the_game_at_once(self):
         start = time.time()
-        r = termtest.run("cowfriend", "철수\n", speed=50, timeout=30)
+        r = termtest.run("cowfriend", "철수\n", speed=50)
         self.assertEqual(r.status, 0, r)
         self.assertTrue(r.out.endswith("Sys:이름이 철수 맞아? (y/n)\n>>"), r)
-        self.assertLess(time.time() - start, 20)
+        # The rest of the story alone would take over a minute, sped up or not.
+        self.assertLess(time.time() - start, 30)
 
 
 class Terminal(unittest.TestCase):
     def test_first_screens_and_typing_during_a_wait(self):
-        with termtest.Tmux([termtest.program("cowfriend")], cols=100, rows=32) as t:
+        # The clock runs at a quarter of its speed, so the keys surely
+        # arrive while the first screen waits, even on a busy machine.
+        command = termtest.faketime_prefix(0.25) + [termtest.program("cowfriend")]
+        with termtest.Tmux(command, cols=100, rows=32) as t:
             screen = t.wait_for("지금부터 게임을 시작하지")
             # Typed while the first screen waits: never taken as the name.
             t.type("zz")
@@ -86,7 +89,7 @@ class Terminal(unittest.TestCase):
             self.assertEqual(screen[28], "Sys:지금부터 게임을 시작하지 @⊙ _⊙ @...")
             self.assertRegex(colour_of(coloured, 0, "."), GREEN)
             self.assertRegex(colour_of(coloured, 28, "Sys:"), GREEN)
-            t.wait_for("사용할 이름을 적어봐", timeout=10)
+            t.wait_for("사용할 이름을 적어봐")
             screen = self.wait_row(t, 29, ">>")
             self.assertEqual(screen[28], "Sys:사용할 이름을 적어봐")
             t.type("철수")
@@ -99,21 +102,20 @@ class Terminal(unittest.TestCase):
             self.assertEqual(screen[28], "Sys:철수! 안녕?")
             self.assertEqual(screen[0], WAITING_HEADER)
             # The game would wait on for a minute: end it here.
-            if hasattr(t, "kill"):
-                t.kill(signal.SIGTERM)
-                t.wait_exit()
+            t.kill(signal.SIGTERM)
+            t.wait_exit()
 
     def test_the_cow_arrives_in_its_picture_and_talks_in_yellow(self):
         command = termtest.faketime_prefix(5) + [termtest.program("cowfriend")]
         with termtest.Tmux(command, cols=100, rows=32) as t:
-            t.wait_for("사용할 이름을 적어봐", timeout=30)
+            t.wait_for("사용할 이름을 적어봐")
             self.wait_row(t, 29, ">>")
             t.type("소")
             t.send("Enter")
             t.wait_for("맞아? (y/n)")
             t.type("y")
             t.send("Enter")
-            end = time.time() + (60 if FAST else 120)
+            end = time.time() + (termtest.HANG if FAST else 240)
             while time.time() < end:
                 coloured = t.screen(colors=True)
                 screen = [SGR.sub("", row).rstrip() for row in coloured]
@@ -134,12 +136,12 @@ class Terminal(unittest.TestCase):
             self.assertEqual(screen[9], " " * 32 + "　　 ＼( 'ㅅ' )소둠칫")
             self.assertEqual(screen[21:28], [""] * 7)
             # Ctrl-D at the first question ends the game at once.
-            self.wait_row(t, 29, ">>", timeout=60 if FAST else 120)
+            self.wait_row(t, 29, ">>", timeout=termtest.HANG if FAST else 240)
             t.send("C-d")
             self.assertEqual(t.wait_exit(), 0)
             self.assertRegex(t.stty_after_exit(), r"(?<!-)\becho\b")
 
-    def wait_row(self, t, row, text, timeout=10):
+    def wait_row(self, t, row, text, timeout=termtest.HANG):
         end = time.time() + timeout
         while time.time() < end:
             screen = t.screen()

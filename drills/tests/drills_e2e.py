@@ -40,7 +40,7 @@ class Drills(unittest.TestCase):
     def test_no_number_or_end_of_input_uses_the_defaults(self):
         for stdin in ["", "월급\n7\n", b"\xff\x00\n"]:
             with self.subTest(stdin=stdin):
-                r = termtest.run("drills", stdin, timeout=5)
+                r = termtest.run("drills", stdin)
                 self.assertEqual(r.status, 0)
                 self.assertEqual(r.out, START + breakdown([1, 0, 3, 1, 0, 0, 0, 0, 2]) + SIZE
                                  + patterns([""] * 6 + ["\n\n"]) + PAUSE + "\n")

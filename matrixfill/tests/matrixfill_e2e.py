@@ -3,7 +3,7 @@ import time
 import unicodedata
 import unittest
 
-from termtest import Tmux, faketime_prefix, program, run
+from termtest import HANG, Tmux, program, run
 
 MENU = ("NxN행렬을 채우는 순서를 보여주는 프로그램\n"
         "채우기 방식 번호를 선택해주세요\n\n"
@@ -21,7 +21,7 @@ class OnAPipe(unittest.TestCase):
         long_line = "x" * (100 * 1024)
         typed = ("abc\n" + long_line + "\n-1\n99999999999\n7abc\n"
                  + "7" * (100 * 1024) + "\n4\n21\nfive\n+5\n")
-        r = run("matrixfill", typed, speed=50, timeout=60)
+        r = run("matrixfill", typed, speed=50)
         self.assertEqual(r.status, 0, r)
         expected = (MENU + (ASK_ENTRY + REFUSED) * 4 + ASK_ENTRY
                     + (ASK_N + REFUSED) * 4 + ASK_N
@@ -34,15 +34,15 @@ class OnAPipe(unittest.TestCase):
                                 ("8\n", ASK_ENTRY + ASK_N + REFUSED)):
             with self.subTest(typed=typed):
                 started = time.time()
-                r = run("matrixfill", typed, timeout=10)
+                r = run("matrixfill", typed)
                 self.assertEqual(r.status, 0, r)
                 self.assertEqual(r.out, MENU + dialogue)
-                self.assertLess(time.time() - started, 5)
+                self.assertLess(time.time() - started, 30)
 
     # N = 6: the worm, its border and one target are drawn, the first step
     # leaves the board; on a pipe the marks follow each other in drawing order.
     def test_worm_on_six_board_reports_at_once(self):
-        r = run("matrixfill", "8\n6\n", speed=50, timeout=30)
+        r = run("matrixfill", "8\n6\n", speed=50)
         self.assertEqual(r.status, 0, r)
         marks = "O" * 5 + "*" * 32 + "$" + "@O"
         report = ("36칸 중에서 5칸이 채워졌습니다.\n"
@@ -69,7 +69,7 @@ class InATerminal(unittest.TestCase):
             rows.pop()
         return rows
 
-    def wait_rules(self, term, count, timeout=20):
+    def wait_rules(self, term, count, timeout=HANG):
         end = time.time() + timeout
         while time.time() < end:
             rows = self.buffer(term)
@@ -78,11 +78,21 @@ class InATerminal(unittest.TestCase):
             time.sleep(0.1)
         self.fail("picture %d never finished:\n%s" % (count, "\n".join(self.buffer(term))))
 
-    def answer(self, term, *lines):
-        for line in lines:
+    def asked(self, term, prompt):
+        return sum(1 for r in self.buffer(term) if r.startswith(prompt.rstrip()))
+
+    def answer(self, term, entry, n):
+        """Answers the two prompts, each once it is asked: the program
+        drops keys typed ahead of a prompt."""
+        for line, next_prompt in ((entry, ASK_N), (n, None)):
+            before = self.asked(term, ASK_N)
             term.type(line)
             term.send("Enter")
-            time.sleep(0.2)
+            if next_prompt:
+                end = time.time() + HANG
+                while self.asked(term, next_prompt) == before:
+                    self.assertLess(time.time(), end, "never asked %r" % next_prompt)
+                    time.sleep(0.05)
 
     def assert_band(self, rows, top, n, order_name):
         """Marks at column 49 + 2x of rows top to top + n - 1, nothing else

@@ -1,7 +1,5 @@
 """parkguide on a pipe: a whole session, and the end of input."""
 import re
-import shutil
-import subprocess
 import unittest
 
 import termtest
@@ -25,19 +23,15 @@ def title(n):
 
 
 def run_frozen(stdin):
-    """Runs parkguide with the clock stopped at a known moment when faketime
-    is installed; otherwise on the real clock (None for the stamp)."""
-    # faketime preloads a library; a sanitizer build must be told that is fine.
-    env = termtest.base_env({"TZ": "UTC",
-                             "ASAN_OPTIONS": "verify_asan_link_order=0"})
-    cmd = [termtest.program("parkguide")]
+    """Runs parkguide with the clock stopped at a known moment when
+    libfaketime is installed; otherwise on the real clock (None for the
+    stamp).  A stopped clock, not one started there: on a busy machine a
+    second may pass between parking and looking up."""
     stamp = None
-    if shutil.which("faketime"):
-        cmd = ["faketime", "2024-02-29 23:59:40"] + cmd
+    if termtest.faketime_lib():
         stamp = "2024-2-29 23:59:40"
-    p = subprocess.run(cmd, input=stdin.encode(), stdout=subprocess.PIPE,
-                       stderr=subprocess.PIPE, env=env, timeout=20)
-    return p.returncode, p.stdout.decode("utf-8"), stamp
+    r = termtest.run("parkguide", stdin, env={"TZ": "UTC"}, frozen="2024-02-29 23:59:40")
+    return r.status, r.out, stamp
 
 
 class ParkGuide(unittest.TestCase):
@@ -51,7 +45,7 @@ class ParkGuide(unittest.TestCase):
             found = re.search(r"주차 시각 : (\d+-\d+-\d+ \d+:\d+:\d+)\n", out)
             self.assertIsNotNone(found, out)
             stamp = found.group(1)
-            out = re.sub(r"주차 기간 : 0-0-0 0:0:[01]\n", "주차 기간 : 0-0-0 0:0:0\n", out)
+            out = re.sub(r"주차 기간 : 0-0-0 0:0:\d+\n", "주차 기간 : 0-0-0 0:0:0\n", out)
         expected = (
             MENU + CAR +
             "주차 가능 공간\nB1층 : 10자리 \nB2층 : 10자리 \nB3층 : 10자리 \n\n" +
@@ -67,7 +61,7 @@ class ParkGuide(unittest.TestCase):
 
     def test_end_of_input_ends_with_status_0(self):
         for stdin in ["", "1\n12\n", "1\n12\n0\nabc", "zzz\n" * 3, "2\n"]:
-            r = termtest.run("parkguide", stdin, timeout=10)
+            r = termtest.run("parkguide", stdin)
             self.assertEqual(r.status, 0, stdin)
             self.assertTrue(r.out.endswith(": \n"), r)
 

@@ -75,7 +75,7 @@ class Sessions(unittest.TestCase):
             with self.subTest(name):
                 script = ("1\n" + junk + "1\n11\n" + junk + "2\n11\n" + junk
                           + "3\n" + junk + "4\n" + junk + "5\n0\n\n")
-                r = termtest.run(name, script, timeout=20)
+                r = termtest.run(name, script)
                 self.assertEqual(r.status, 0, r)
                 self.assertTrue(r.out.endswith("번호 선택 : "), r.out[-300:])
 
@@ -93,7 +93,7 @@ class Ending(unittest.TestCase):
                     p.stdin.write(b"\n")
                     p.stdin.flush()
                 try:
-                    self.assertEqual(p.wait(timeout=5), 0)
+                    self.assertEqual(p.wait(timeout=termtest.HANG), 0)
                 finally:
                     p.kill()
                     p.communicate()
@@ -102,7 +102,7 @@ class Ending(unittest.TestCase):
         for name in EDITIONS:
             for script in ["", "1\n", "1\n5\n", "2\n", "4\n"]:
                 with self.subTest(name=name, script=script):
-                    r = termtest.run(name, script, timeout=5)
+                    r = termtest.run(name, script)
                     self.assertEqual(r.status, 0)
 
 

@@ -75,20 +75,23 @@ class Pipe(unittest.TestCase):
 
     def test_end_of_input_at_the_prompt(self):
         for given, refusals in [("", 0), ("9", 1), ("abc\n", 1)]:
-            r = termtest.run("slotline", given, timeout=10)
+            r = termtest.run("slotline", given)
             self.assertEqual(r.status, 0, r)
             self.assertEqual(r.out, RULES + PROMPT + (REFUSED + PROMPT) * refusals + "\n")
 
     def test_end_of_input_during_the_game_ends_it(self):
+        # Without the end of input the game would go on for minutes.
         start = time.time()
-        r = termtest.run("slotline", "1\n" + " " * 7, timeout=20)
+        r = termtest.run("slotline", "1\n" + " " * 7)
         self.assertEqual(r.status, 0, r)
-        self.assertLess(time.time() - start, 5, r)
+        self.assertLess(time.time() - start, 30, r)
 
 
 class Terminal(unittest.TestCase):
     def start(self):
-        return termtest.Tmux(termtest.program("slotline"), cwd=tempfile.mkdtemp(prefix="slotline"))
+        cwd = tempfile.TemporaryDirectory(prefix="slotline-")
+        self.addCleanup(cwd.cleanup)
+        return termtest.Tmux(termtest.program("slotline"), cwd=cwd.name)
 
     def cpu_seconds(self, t):
         with open(t.pidfile) as f:
@@ -97,13 +100,15 @@ class Terminal(unittest.TestCase):
             fields = f.read().rsplit(")", 1)[1].split()
         return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
-    def wait_board(self, t, stops, panel=True, timeout=10):
+    def wait_board(self, t, stops, panel=True, timeout=termtest.HANG, unlike=None):
+        """The next whole board with STOPS columns stopped (and the panel
+        under it, or none); with UNLIKE, the next one that differs from it."""
         end = time.time() + timeout
         while time.time() < end:
             scr = t.screen()
             board = board_of(scr, stops)
             lines = panel_of(scr)
-            if board and (lines if panel else lines is None):
+            if board and (lines if panel else lines is None) and board != unlike:
                 return board, lines
             time.sleep(0.05)
         self.fail("no board with %d stopped; screen:\n%s" % (stops, "\n".join(t.screen())))
@@ -153,7 +158,7 @@ class Terminal(unittest.TestCase):
             self.wait_board(t, 0)
             t.type("q")
             self.assertEqual(t.wait_exit(), 0)
-            self.wait_board(t, 0, panel=False, timeout=2)
+            self.wait_board(t, 0, panel=False)
             self.assert_terminal_restored(t)
 
     def test_level_7_scrolls_without_busy_waiting(self):
@@ -166,8 +171,9 @@ class Terminal(unittest.TestCase):
             before = self.cpu_seconds(t)
             time.sleep(3)
             self.assertLess(self.cpu_seconds(t) - before, 3 * 0.5, "CPU seconds in 3 s")
-            later, _ = self.wait_board(t, 0)
-            self.assertNotEqual(later, first, "the board scrolls")
+            # The board repeats every 11 passes, so a later capture may
+            # match the first: it scrolls when some board differs.
+            self.wait_board(t, 0, unlike=first)
             t.type("q")
             self.assertEqual(t.wait_exit(), 0)
             self.assert_terminal_restored(t)

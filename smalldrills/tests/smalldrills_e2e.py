@@ -19,7 +19,7 @@ class Guessnum(unittest.TestCase):
     def test_end_of_input_ends_the_game(self):
         for stdin in ["", "5\n", "abc", b"\xff\xfe\x00\n"]:
             with self.subTest(stdin=stdin):
-                r = termtest.run("guessnum", stdin, timeout=5)
+                r = termtest.run("guessnum", stdin)
                 self.assertEqual(r.status, 0)
                 self.assertTrue(r.out.endswith(G))
                 self.assertNotIn("\x1b", r.out)
@@ -50,7 +50,7 @@ class Strcompare(unittest.TestCase):
     def test_end_of_input_before_a_line(self):
         for stdin, out in [("", S1), ("abc\n", S1 + S2)]:
             with self.subTest(stdin=stdin):
-                r = termtest.run("strcompare", stdin, timeout=5)
+                r = termtest.run("strcompare", stdin)
                 self.assertEqual(r.status, 0)
                 self.assertEqual(r.out, out)
 
