@@ -4,26 +4,54 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer, the threaded game under
 # ThreadSanitizer, and a short fuzz run of the console's input reader and
 # text conversion.  Safe to run again; a fresh machine needs nothing else.
-set -euo pipefail
+#
+# Every stage runs even when an earlier one failed; the end shows each
+# stage's result, and the command fails when any stage did.  A new gate is
+# a function run with `stage NAME function`.
+set -uo pipefail
 cd "$(dirname "$0")"
 
-packages=(cmake g++ make libgtest-dev libgmock-dev libncurses-dev python3 tmux faketime locales
-          clang libclang-rt-dev)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  sudo=""
+jobs=$(nproc)
+results=()
+failed=0
+
+# stage NAME COMMAND...: runs COMMAND in a subshell that stops at its first
+# failing command, and records how it went.
+stage() {
+  local name=$1 start=$SECONDS status
+  shift
+  echo "=== $name"
+  (set -e; "$@")
+  status=$?
+  if ((status == 0)); then
+    results+=("$(printf '%-12s passed  %5d s' "$name" $((SECONDS - start)))")
+  else
+    results+=("$(printf '%-12s FAILED  %5d s  (status %d)' "$name" $((SECONDS - start)) "$status")")
+    failed=1
+  fi
+}
+
+install_packages() {
+  local packages=(cmake g++ make libgtest-dev libgmock-dev libncurses-dev python3 tmux
+                  faketime locales clang libclang-rt-dev)
+  local missing=() p sudo=""
+  for p in "${packages[@]}"; do
+    dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+  done
+  ((${#missing[@]})) || return 0
   [ "$(id -u)" = 0 ] || sudo=sudo
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
-fi
+}
 
-jobs=$(nproc)
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j"$jobs"
-ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600
+build() {
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  cmake --build build -j"$jobs"
+}
+
+unit_and_e2e_tests() {
+  ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600
+}
 
 # Every sanitizer report lands in a file of its own; any file fails the run,
 # also a report from a program running inside tmux or one whose test did
@@ -38,31 +66,41 @@ check_reports() {
   return "$status"
 }
 
-reports=$PWD/build-asan/sanitizer-reports
-rm -rf "$reports" && mkdir -p "$reports"
-# The library's own checks catch an index past a std::array or string that
-# stays inside its object, where AddressSanitizer sees nothing.
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCONSOLE_SANITIZE=ON \
-  -DCMAKE_CXX_FLAGS=-D_GLIBCXX_ASSERTIONS
-cmake --build build-asan -j"$jobs"
-status=0
-# allocator_may_return_null: a program's own out-of-memory path runs instead
-# of the sanitizer's; verify_asan_link_order=0 lets libfaketime preload.
-ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1:verify_asan_link_order=0:log_path=$reports/asan" \
-UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:log_path=$reports/ubsan" \
-  ctest --test-dir build-asan --output-on-failure -j"$jobs" --timeout 900 || status=$?
-check_reports "$reports" "$status"
+sanitizers() {
+  local reports=$PWD/build-asan/sanitizer-reports status=0
+  rm -rf "$reports" && mkdir -p "$reports"
+  # The library's own checks catch an index past a std::array or string that
+  # stays inside its object, where AddressSanitizer sees nothing.
+  cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCONSOLE_SANITIZE=ON \
+    -DCMAKE_CXX_FLAGS=-D_GLIBCXX_ASSERTIONS
+  cmake --build build-asan -j"$jobs"
+  # allocator_may_return_null: a program's own out-of-memory path runs instead
+  # of the sanitizer's; verify_asan_link_order=0 lets libfaketime preload.
+  ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1:verify_asan_link_order=0:log_path=$reports/asan" \
+  UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:log_path=$reports/ubsan" \
+    ctest --test-dir build-asan --output-on-failure -j"$jobs" --timeout 900 || status=$?
+  check_reports "$reports" "$status"
+}
 
-if [ -f slotline/CMakeLists.txt ]; then
-  reports=$PWD/build-tsan/sanitizer-reports
+thread_sanitizer() {
+  [ -f slotline/CMakeLists.txt ] || return 0
+  local reports=$PWD/build-tsan/sanitizer-reports status=0
   rm -rf "$reports" && mkdir -p "$reports"
   cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCONSOLE_TSAN=ON \
     -DPROGRAM_DIRS=slotline
   cmake --build build-tsan -j"$jobs"
-  status=0
   TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:log_path=$reports/tsan" \
     ctest --test-dir build-tsan --output-on-failure -j"$jobs" --timeout 900 || status=$?
   check_reports "$reports" "$status"
-fi
+}
 
-fuzz/run.sh
+stage packages install_packages
+stage build build
+stage tests unit_and_e2e_tests
+stage asan+ubsan sanitizers
+stage tsan thread_sanitizer
+stage fuzz fuzz/run.sh
+
+echo "=== results"
+printf '%s\n' "${results[@]}"
+exit "$failed"
