@@ -1,0 +1,121 @@
+#include "args.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+// The project's name and version come from the build (one place: the
+// project() line of the top CMakeLists.txt).
+#ifndef CONSOLE_PROGRAMS_VERSION
+#error "CONSOLE_PROGRAMS_VERSION must be defined by the build"
+#endif
+#ifndef CONSOLE_PROGRAMS_PACKAGE
+#error "CONSOLE_PROGRAMS_PACKAGE must be defined by the build"
+#endif
+
+namespace con {
+
+namespace {
+
+constexpr std::string_view kOptions =
+    "옵션:\n"
+    "  --help     이 도움말을 보여 주고 끝냅니다\n"
+    "  --version  프로그램 이름과 버전을 보여 주고 끝냅니다\n";
+
+constexpr std::string_view kEnvironment =
+    "환경:\n"
+    "  LC_ALL, LC_CTYPE, LANG  문자 인코딩을 정합니다. CP949, UHC, EUC-KR\n"
+    "                          로캘이면 CP949를 그대로, 그 밖의 로캘(C와\n"
+    "                          POSIX 포함)이면 UTF-8로 읽고 씁니다.\n"
+    "  TERM                    화면 지우기, 커서 옮기기, 색을 이 터미널에\n"
+    "                          맞게 보냅니다. dumb이면 색을 쓰지 않습니다.\n"
+    "                          출력이 파이프나 파일이면 글만 씁니다.\n"
+    "  NO_COLOR                비어 있지 않으면 색을 쓰지 않습니다.\n";
+
+bool is_control(unsigned char c) { return c < 0x20 || c == 0x7f; }
+
+void write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;  // nowhere left to complain to
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+}  // namespace
+
+ArgsReading read_args(int argc, const char* const* argv) {
+  ArgsReading first_known{ArgsAction::kRun, {}};
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    ArgsAction action = arg == "--help"      ? ArgsAction::kHelp
+                        : arg == "--version" ? ArgsAction::kVersion
+                                             : ArgsAction::kRefuse;
+    if (action == ArgsAction::kRefuse) return {ArgsAction::kRefuse, arg};
+    if (first_known.action == ArgsAction::kRun) first_known.action = action;
+  }
+  return first_known;
+}
+
+std::string help_text(const ProgramHelp& help) {
+  std::string text = "사용법: ";
+  text.append(help.name);
+  text += " [--help | --version]\n";
+  text.append(help.summary);
+  text += "\n\n";
+  text.append(help.body);
+  text += "\n";
+  text.append(kOptions);
+  if (!help.files.empty()) {
+    text += "\n파일:\n";
+    text.append(help.files);
+  }
+  text += "\n";
+  text.append(kEnvironment);
+  return text;
+}
+
+std::string version_text(std::string_view name) {
+  std::string text(name);
+  text += " (" CONSOLE_PROGRAMS_PACKAGE ") " CONSOLE_PROGRAMS_VERSION "\n";
+  return text;
+}
+
+std::string refusal_line(std::string_view name, std::string_view argument) {
+  // The argument arrives in the user's encoding already; only the words
+  // around it are converted.
+  std::string shown(argument);
+  for (char& c : shown) {
+    if (is_control(static_cast<unsigned char>(c))) c = '?';
+  }
+  std::string line = to_user_encoding(std::string(name) + ": '");
+  line += shown;
+  line += to_user_encoding("': 알 수 없는 인자입니다. 사용법은 '" +
+                           std::string(name) + " --help'로 보십시오.\n");
+  return line;
+}
+
+int answer_args(Console& con, const ProgramHelp& help, int argc,
+                const char* const* argv, int error_fd) {
+  ArgsReading reading = read_args(argc, argv);
+  switch (reading.action) {
+    case ArgsAction::kRun:
+      return kRunProgram;
+    case ArgsAction::kHelp:
+      con.write(help_text(help));
+      con.OUT();
+      return 0;
+    case ArgsAction::kVersion:
+      con.write(version_text(help.name));
+      con.OUT();
+      return 0;
+    case ArgsAction::kRefuse:
+      write_all(error_fd, refusal_line(help.name, reading.offending));
+      return 2;
+  }
+  return kRunProgram;
+}
+
+}  // namespace con
