@@ -1,0 +1,139 @@
+# Installing: the programs, their manual pages, the README, and a Debian
+# package (cpack -G DEB) or, for a Windows build, a ZIP.  Every destination
+# is relative to the prefix, so an installation can go anywhere.
+include(GNUInstallDirs)
+
+set(PACKAGE_MAINTAINER
+    "Seed 91d6db29 maintainers <maintainers@users.noreply.c-seed-91d6db29.example>"
+    CACHE STRING "Maintainer named in the package")
+option(CONSOLE_MAN_PAGES "Generate manual pages with help2man" ON)
+
+# Games are in manual section 6, the other programs in section 1.
+set(GAME_PROGRAMS cowfriend slotline guessnum matrixfill)
+set(OTHER_PROGRAMS meetroom windowseat windowseat7 meetroom2 rentcar
+    parkguide addrbook leaguetable memberdesk drills strcompare)
+
+set(DOC_DIR ${CMAKE_INSTALL_DOCDIR})
+if(NOT WIN32)
+  # Debian looks for a package's documents under its own name.
+  set(DOC_DIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/${PROJECT_NAME})
+endif()
+
+set(installed_programs)
+foreach(name ${GAME_PROGRAMS} ${OTHER_PROGRAMS})
+  if(TARGET ${name})
+    list(APPEND installed_programs ${name})
+  endif()
+endforeach()
+install(TARGETS ${installed_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${DOC_DIR})
+
+# ---- manual pages ----------------------------------------------------------
+# help2man runs each built program, so a cross build (whose programs cannot
+# run here) has none.
+find_program(HELP2MAN help2man)
+find_program(GZIP gzip)
+set(make_pages OFF)
+if(CONSOLE_MAN_PAGES AND NOT CMAKE_CROSSCOMPILING)
+  if(HELP2MAN AND GZIP)
+    set(make_pages ON)
+  else()
+    message(STATUS "help2man or gzip not found: no manual pages")
+  endif()
+endif()
+
+# help2man writes its own words (headings, the date) in the language of the
+# locale it runs in.  The pages are Korean, so they are made under a Korean
+# UTF-8 locale: the system's, or one built into the build tree; without
+# either, under C.UTF-8 (English headings, Korean text).
+function(choose_man_locale)
+  set(MAN_LOCALE C.UTF-8 PARENT_SCOPE)
+  set(MAN_LOCPATH "" PARENT_SCOPE)
+  set(MAN_LOCALE_FILE "" PARENT_SCOPE)
+  execute_process(COMMAND locale -a OUTPUT_VARIABLE locales ERROR_QUIET)
+  if(locales MATCHES "(^|\n)ko_KR\\.(utf8|UTF-8)(\n|$)")
+    set(MAN_LOCALE ko_KR.UTF-8 PARENT_SCOPE)
+    return()
+  endif()
+  find_program(LOCALEDEF localedef)
+  if(LOCALEDEF AND EXISTS /usr/share/i18n/locales/ko_KR)
+    set(dir ${CMAKE_BINARY_DIR}/man-locale)
+    add_custom_command(OUTPUT ${dir}/ko_KR.UTF-8/LC_CTYPE
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
+      COMMAND ${LOCALEDEF} -i ko_KR -f UTF-8 ${dir}/ko_KR.UTF-8
+      COMMENT "Korean UTF-8 locale for the manual pages" VERBATIM)
+    set(MAN_LOCALE ko_KR.UTF-8 PARENT_SCOPE)
+    set(MAN_LOCPATH ${dir} PARENT_SCOPE)
+    set(MAN_LOCALE_FILE ${dir}/ko_KR.UTF-8/LC_CTYPE PARENT_SCOPE)
+  endif()
+endfunction()
+
+function(add_man_page name section)
+  set(page ${CMAKE_BINARY_DIR}/man/${name}.${section}.gz)
+  add_custom_command(OUTPUT ${page}
+    COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${name}> -DSECTION=${section}
+            -DOUTPUT=${page} -DHELP2MAN=${HELP2MAN} -DGZIP=${GZIP}
+            -DMAN_LOCALE=${MAN_LOCALE} -DMAN_LOCPATH=${MAN_LOCPATH}
+            -P ${CMAKE_SOURCE_DIR}/cmake/manpage.cmake
+    DEPENDS ${name} ${CMAKE_SOURCE_DIR}/cmake/manpage.cmake ${MAN_LOCALE_FILE}
+    COMMENT "Manual page ${name}(${section})" VERBATIM)
+  install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
+  set_property(GLOBAL APPEND PROPERTY MAN_PAGES ${page})
+endfunction()
+
+if(make_pages)
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/man)
+  choose_man_locale()
+  foreach(name ${installed_programs})
+    if(name IN_LIST GAME_PROGRAMS)
+      add_man_page(${name} 6)
+    else()
+      add_man_page(${name} 1)
+    endif()
+  endforeach()
+  get_property(pages GLOBAL PROPERTY MAN_PAGES)
+  add_custom_target(man_pages ALL DEPENDS ${pages})
+endif()
+
+# ---- Debian package ----------------------------------------------------------
+# The copyright file and a changelog go where Debian expects them.
+if(NOT WIN32 AND GZIP)
+  set(PACKAGE_NAME ${PROJECT_NAME})
+  set(PACKAGE_VERSION ${PROJECT_VERSION})
+  configure_file(${CMAKE_SOURCE_DIR}/cmake/debian/changelog.in
+                 ${CMAKE_BINARY_DIR}/debian/changelog @ONLY)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/debian/changelog.gz
+    COMMAND ${GZIP} -9nkf ${CMAKE_BINARY_DIR}/debian/changelog
+    DEPENDS ${CMAKE_BINARY_DIR}/debian/changelog VERBATIM)
+  add_custom_target(debian_changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/debian/changelog.gz)
+  install(FILES ${CMAKE_SOURCE_DIR}/cmake/debian/copyright
+                ${CMAKE_BINARY_DIR}/debian/changelog.gz
+          DESTINATION ${DOC_DIR})
+endif()
+
+set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+set(CPACK_PACKAGE_CONTACT "${PACKAGE_MAINTAINER}")
+set(CPACK_STRIP_FILES ON)
+if(WIN32)
+  set(CPACK_GENERATOR ZIP)
+else()
+  set(CPACK_GENERATOR DEB)
+endif()
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${PACKAGE_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# dpkg-shlibdeps works the dependencies out from the binaries.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# CPack puts the summary above this as the synopsis line.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Fifteen small interactive programs for a text terminal, all in Korean:
+a cow friendship game, a slot-line game, a number guessing game, a matrix
+fill-order viewer with a self-steering worm, five editions of a booking
+desk (meeting room, restaurant window seat, rent-a-car), parking guidance,
+an address book, a football league table, a member desk and two drills.
+.
+They show and read UTF-8 on a UTF-8 terminal and CP949 under a CP949,
+UHC or EUC-KR locale, and also work on pipes.")
+include(CPack)
