@@ -33,7 +33,8 @@ stage() {
 
 install_packages() {
   local packages=(cmake g++ make libgtest-dev libgmock-dev libncurses-dev python3 tmux
-                  faketime locales clang libclang-rt-dev)
+                  faketime locales clang libclang-rt-dev
+                  help2man lintian dpkg-dev file man-db)
   local missing=() p sudo=""
   for p in "${packages[@]}"; do
     dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
@@ -97,6 +98,7 @@ thread_sanitizer() {
 stage packages install_packages
 stage build build
 stage tests unit_and_e2e_tests
+stage package tests/package.sh build
 stage asan+ubsan sanitizers
 stage tsan thread_sanitizer
 stage fuzz fuzz/run.sh
