@@ -55,15 +55,24 @@ void read_entries(con::Console& con, std::vector<book_entry>& table,
   }
 }
 
+// Room for the longest block in the user's encoding many times over.
+constexpr std::size_t kBlockBuffer = 64 * 1024;
+
+// Each block reaches the book whole, with one write: the stream holds it
+// all (kBlockBuffer) and is flushed after it.  The file is opened for
+// appending, so two runs saving at the same time put their blocks one
+// after the other and never cut into each other's.
 bool append_block(std::FILE* file, const std::string& cp949) {
   std::string bytes = con::to_user_encoding(cp949);
-  return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() &&
+         std::fflush(file) == 0;
 }
 
 // Shows every entry and appends it to the book; 1 when the book could
 // not be written.
 int save(con::Console& con, const std::vector<book_entry>& table) {
   std::FILE* file = std::fopen(kBookFile, "a");
+  if (file) std::setvbuf(file, nullptr, _IOFBF, kBlockBuffer);
   bool written = true;
   for (std::size_t i = 0; i < table.size(); ++i) {
     int index = static_cast<int>(i);

@@ -1,8 +1,11 @@
 """addrbook on a pipe, in a temporary directory: the book it appends to."""
 import os
+import re
 import shutil
 import subprocess
 import tempfile
+import threading
+import time
 import unittest
 
 import termtest
@@ -75,6 +78,88 @@ class AddrBook(unittest.TestCase):
         self.assertEqual(self.read_book(),
                          "\nname [0] : A\nphone[0] : 01011112222\n"
                          "email[0] : a@b.c\nnote [0] : n\n")
+
+    def test_two_runs_saving_at_once_keep_every_block_whole(self):
+        # Two runs of 2000 entries wait at their last note prompt, then save
+        # at the same time.  Nobody reads their screens for a while, so both
+        # stop in the middle of saving; once the book holds blocks of both,
+        # they go on side by side.
+        count = 2000
+        last_prompt = ("비고[%d] : " % (count - 1)).encode()
+
+        def entry(run, i):
+            return ("%s%d" % (run, i), "%s%010d" % (run, i), "%s%d@x.kr" % (run, i),
+                    (run * 60) + str(i))
+
+        def lines(run):
+            out = ["%d" % count]
+            for i in range(count):
+                out.extend(entry(run, i))
+            return out
+
+        go_on = threading.Event()
+
+        def drain(pipe, seen, prompted):
+            while True:
+                chunk = os.read(pipe.fileno(), 65536)
+                if not chunk:
+                    return
+                seen.extend(chunk)
+                if not prompted.is_set() and last_prompt in seen:
+                    prompted.set()
+                    go_on.wait(120)
+
+        runs = []
+        for run in "AB":
+            p = subprocess.Popen([termtest.program("addrbook")], cwd=self.dir,
+                                 stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                 env=termtest.base_env())
+            prompted = threading.Event()
+            reader = threading.Thread(target=drain, args=(p.stdout, bytearray(), prompted))
+            reader.start()
+            runs.append((run, p, prompted, reader))
+        try:
+            for run, p, _, _ in runs:
+                p.stdin.write(("\n".join(lines(run)[:-1]) + "\n").encode())
+                p.stdin.flush()
+            for run, p, prompted, _ in runs:
+                self.assertTrue(prompted.wait(60), "run %s never asked for its last note" % run)
+            for run, p, _, _ in runs:
+                p.stdin.write((lines(run)[-1] + "\n").encode())
+                p.stdin.close()
+            deadline = time.time() + 60
+            while not (os.path.exists(self.book) and
+                       all("name [0] : %s0\n" % run in self.read_book() for run in "AB")):
+                self.assertLess(time.time(), deadline, "the runs never both saved")
+                time.sleep(0.01)
+            go_on.set()
+            for run, p, _, _ in runs:
+                self.assertEqual(p.wait(timeout=60), 0)
+        finally:
+            go_on.set()
+            for run, p, _, reader in runs:
+                if p.poll() is None:
+                    p.kill()
+                    p.wait()
+                if not p.stdin.closed:
+                    p.stdin.close()
+                reader.join()
+                p.stdout.close()
+
+        book = self.read_book()
+        self.assertTrue(book.startswith("\n") and book.endswith("\n"), book[:200])
+        blocks = book[1:-1].split("\n\n")
+        next_index = {"A": 0, "B": 0}
+        for block in blocks:
+            head = re.match(r"name \[\d+\] : (.)", block)
+            run = head.group(1) if head else None
+            self.assertIn(run, next_index, "broken block: %r" % block)
+            i = next_index[run]
+            name, phone, email, note = entry(run, i)
+            self.assertEqual(block, "name [%d] : %s\nphone[%d] : %s\nemail[%d] : %s\nnote [%d] : %s"
+                             % (i, name, i, phone, i, email, i, note))
+            next_index[run] += 1
+        self.assertEqual(next_index, {"A": count, "B": count})
 
     def test_cp949_user_gets_a_cp949_book(self):
         locales = os.path.join(self.dir, "locales")
