@@ -33,7 +33,7 @@ stage() {
 
 install_packages() {
   local packages=(cmake g++ make libgtest-dev libgmock-dev libncurses-dev python3 tmux
-                  faketime locales clang libclang-rt-dev
+                  faketime locales clang libclang-rt-dev libbenchmark-dev
                   help2man lintian dpkg-dev file man-db)
   local missing=() p sudo=""
   for p in "${packages[@]}"; do
