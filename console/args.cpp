@@ -1,10 +1,5 @@
 #include "args.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-
 // The project's name and version come from the build (one place: the
 // project() line of the top CMakeLists.txt).
 #ifndef CONSOLE_PROGRAMS_VERSION
@@ -35,13 +30,11 @@ constexpr std::string_view kEnvironment =
 
 bool is_control(unsigned char c) { return c < 0x20 || c == 0x7f; }
 
-void write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;  // nowhere left to complain to
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
+// Standard error bypasses the console: the complaint is not the program's
+// output and must reach the user even when that output is a pipe.
+void write_unbuffered(std::FILE* out, std::string_view bytes) {
+  std::fwrite(bytes.data(), 1, bytes.size(), out);
+  std::fflush(out);
 }
 
 }  // namespace
@@ -98,7 +91,7 @@ std::string refusal_line(std::string_view name, std::string_view argument) {
 }
 
 int answer_args(Console& con, const ProgramHelp& help, int argc,
-                const char* const* argv, int error_fd) {
+                const char* const* argv, std::FILE* error_out) {
   ArgsReading reading = read_args(argc, argv);
   switch (reading.action) {
     case ArgsAction::kRun:
@@ -112,7 +105,7 @@ int answer_args(Console& con, const ProgramHelp& help, int argc,
       con.OUT();
       return 0;
     case ArgsAction::kRefuse:
-      write_all(error_fd, refusal_line(help.name, reading.offending));
+      write_unbuffered(error_out, refusal_line(help.name, reading.offending));
       return 2;
   }
   return kRunProgram;

@@ -6,6 +6,7 @@
 // else is refused with one line on standard error and status 2.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -49,9 +50,9 @@ std::string refusal_line(std::string_view name, std::string_view argument);
 constexpr int kRunProgram = -1;
 
 // Answers the command line before the program starts: help and version go
-// through the console, a refusal to error_fd.  Returns kRunProgram when
+// through the console, a refusal to error_out.  Returns kRunProgram when
 // there were no arguments, otherwise the exit status (0, or 2 on refusal).
 int answer_args(Console& con, const ProgramHelp& help, int argc,
-                const char* const* argv, int error_fd = 2);
+                const char* const* argv, std::FILE* error_out = stderr);
 
 }  // namespace con

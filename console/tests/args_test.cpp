@@ -1,8 +1,8 @@
 // The command line every program answers: --help, --version, and a refusal
 // of anything else.  Literals here are CP949, as in the programs.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -28,17 +28,17 @@ struct Answer {
 
 Answer answer(const con::ProgramHelp& help, std::vector<const char*> args) {
   args.insert(args.begin(), help.name.data());
-  int fds[2];
-  EXPECT_EQ(pipe(fds), 0);
+  std::FILE* error = std::tmpfile();
+  EXPECT_NE(error, nullptr);
   auto c = con::Console::memory("");
   int status = con::answer_args(*c, help, static_cast<int>(args.size()),
-                                args.data(), fds[1]);
-  close(fds[1]);
-  std::string error;
+                                args.data(), error);
+  std::rewind(error);
+  std::string written;
   char buf[512];
-  for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) error.append(buf, n);
-  close(fds[0]);
-  return {status, c->output(), error};
+  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, error)) > 0;) written.append(buf, n);
+  std::fclose(error);
+  return {status, c->output(), written};
 }
 
 const std::string kVersionLine =
