@@ -8,22 +8,57 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 namespace addrbook {
 namespace {
 
 namespace fs = std::filesystem;
 
-// The book is written in the user's encoding: the tests run as a UTF-8 user.
+// The book is written in the user's encoding: the tests run as a UTF-8 user
+// (on Windows the ANSI code page decides; the tests run under one that is
+// not Korean).
 class Utf8User : public ::testing::Environment {
  public:
+#ifndef _WIN32
   void SetUp() override { setenv("LC_ALL", "C.UTF-8", 1); }
+#endif
 };
 const auto* const kUtf8 = ::testing::AddGlobalTestEnvironment(new Utf8User);
 
 std::string utf8(const char8_t* text) {
   return reinterpret_cast<const char*>(text);
+}
+
+// The book is a text file, its line ends the platform's: on Windows every
+// line ends in CR LF.  The book's text with each line end as "\n".
+std::string lines_of_text_file(const std::string& bytes) {
+#ifdef _WIN32
+  std::string out;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r'))
+      ADD_FAILURE() << "a line end without CR: " << bytes;
+    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
+    out += bytes[i];
+  }
+  return out;
+#else
+  return bytes;
+#endif
+}
+
+fs::path fresh_directory() {
+#ifdef _WIN32
+  char name[] = "addrbook_test_XXXXXX";
+  if (_mktemp_s(name, sizeof name) != 0) return {};
+  fs::path dir = fs::temp_directory_path() / name;
+  return fs::create_directory(dir) ? dir : fs::path();
+#else
+  char pattern[] = "/tmp/addrbook_test_XXXXXX";
+  return mkdtemp(pattern) ? fs::path(pattern) : fs::path();
+#endif
 }
 
 // Each test runs in a fresh directory of its own, as a user would run the
@@ -32,9 +67,8 @@ class AddrBook : public ::testing::Test {
  protected:
   void SetUp() override {
     home_ = fs::current_path();
-    char pattern[] = "/tmp/addrbook_test_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    dir_ = fresh_directory();
+    ASSERT_FALSE(dir_.empty());
     fs::current_path(dir_);
   }
   void TearDown() override {
@@ -46,7 +80,7 @@ class AddrBook : public ::testing::Test {
     if (!in) return std::nullopt;
     std::ostringstream all;
     all << in.rdbuf();
-    return all.str();
+    return lines_of_text_file(all.str());
   }
   struct Run {
     int status;

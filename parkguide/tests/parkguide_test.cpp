@@ -14,8 +14,13 @@ namespace {
 class UtcEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
+#ifdef _WIN32
+    _putenv_s("TZ", "UTC0");
+    _tzset();
+#else
     setenv("TZ", "UTC", 1);
     tzset();
+#endif
   }
 };
 const auto* const kUtc =
@@ -29,7 +34,11 @@ std::time_t utc(int y, int mo, int d, int h, int mi, int s) {
   t.tm_hour = h;
   t.tm_min = mi;
   t.tm_sec = s;
+#ifdef _WIN32
+  return _mkgmtime(&t);
+#else
   return timegm(&t);
+#endif
 }
 
 const std::string kMenu =

@@ -53,20 +53,35 @@ TEST(ReservationGetWeekday, KnownFirstDays) {
   EXPECT_EQ(get_weekday(2024, 8), 4);  // Thursday, ends on a Saturday
 }
 
-// The C library's proleptic Gregorian calendar as the oracle.
+// The C library's proleptic Gregorian calendar as the oracle.  The
+// Windows C library knows the years 1970 to 3000 only.
+#ifdef _WIN32
+constexpr int kOracleFirst = 1970;
+constexpr int kOracleLast = 3000;
+#else
+constexpr int kOracleFirst = 1;
+constexpr int kOracleLast = 100'000'000;
+#endif
+
 int libc_weekday(int year, int month) {
   std::tm t{};
   t.tm_year = year - 1900;
   t.tm_mon = month - 1;
   t.tm_mday = 1;
-  std::time_t when = timegm(&t);
   std::tm back{};
+#ifdef _WIN32
+  std::time_t when = _mkgmtime(&t);
+  gmtime_s(&back, &when);
+#else
+  std::time_t when = timegm(&t);
   gmtime_r(&when, &back);
+#endif
   return back.tm_wday;
 }
 
 TEST(ReservationGetWeekday, AgreesWithGregorianCalendar) {
   for (int y = 1; y <= 100'000'000; y += (y < 2500 ? 1 : 99'991)) {
+    if (y < kOracleFirst || y > kOracleLast) continue;
     for (int m = 1; m <= 12; m++) {
       ASSERT_EQ(get_weekday(y, m), libc_weekday(y, m)) << y << "-" << m;
     }
