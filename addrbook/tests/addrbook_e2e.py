@@ -31,9 +31,18 @@ class AddrBook(unittest.TestCase):
     def run_book(self, stdin):
         return termtest.run("addrbook", stdin, cwd=self.dir)
 
-    def read_book(self):
+    def read_book_bytes(self):
+        """The book's bytes, each line end as "\n".  The book is a text
+        file: on Windows every line ends in CR LF."""
         with open(self.book, "rb") as f:
-            return f.read().decode("utf-8")
+            data = f.read()
+        if termtest.emulated():
+            self.assertNotRegex(data, rb"(?<!\r)\n", "a line end without CR")
+            data = data.replace(b"\r\n", b"\n")
+        return data
+
+    def read_book(self):
+        return self.read_book_bytes().decode("utf-8")
 
     def test_two_runs_append_blocks_indexed_0_1_0_1(self):
         r = self.run_book(ENTRIES)
@@ -179,11 +188,10 @@ class AddrBook(unittest.TestCase):
         self.assertEqual(r.status, 0)
         self.assertTrue(r.out_bytes.endswith(
             "note [0] : 비고\n".encode("cp949")), r)
-        with open(self.book, "rb") as f:
-            self.assertEqual(
-                f.read(),
-                "\nname [0] : 홍길동\nphone[0] : 01012345678\n"
-                "email[0] : a@b.c\nnote [0] : 비고\n".encode("cp949"))
+        self.assertEqual(
+            self.read_book_bytes(),
+            "\nname [0] : 홍길동\nphone[0] : 01012345678\n"
+            "email[0] : a@b.c\nnote [0] : 비고\n".encode("cp949"))
 
 
 if __name__ == "__main__":

@@ -8,6 +8,11 @@ Tmux     starts a program in a real pseudo-terminal inside tmux and reads the
 Nothing outlives a test: a Tmux removes its directory and ends whatever is
 still running in its terminal when it closes.  Timeouts only catch a
 program that hangs; they leave room for a sanitizer build on two busy cores.
+
+In a cross build the programs run through an emulator: RUN_WITH names it
+(for the Windows build, wine) and EXE_SUFFIX is the programs' suffix
+(".exe").  The same scripts then test the Windows programs, except the
+tests of a POSIX terminal, which are skipped there.
 """
 import glob
 import os
@@ -22,6 +27,11 @@ import time
 import unittest
 
 BIN_DIR = os.environ.get("BIN_DIR", os.path.join(os.getcwd(), "bin"))
+EXE_SUFFIX = os.environ.get("EXE_SUFFIX", "")
+EMULATOR = os.environ.get("RUN_WITH", "").split()
+# How a program that crashed under wine shows: it does not die by a signal,
+# and its status may even be 0.
+EMULATOR_CRASH = "wine: Unhandled"
 
 UTF8_ENV = {"LANG": "C.UTF-8", "LC_ALL": "C.UTF-8", "TERM": "xterm-256color"}
 
@@ -30,7 +40,25 @@ HANG = 120
 
 
 def program(name):
-    return os.path.join(BIN_DIR, name)
+    return os.path.join(BIN_DIR, name + EXE_SUFFIX)
+
+
+def command(path, *args):
+    """The command line that runs the built program at PATH with ARGS,
+    through the emulator in a cross build."""
+    return EMULATOR + [path] + list(args)
+
+
+def emulated():
+    return bool(EMULATOR)
+
+
+def feed(data):
+    """Scripted input as the tests send it: with FEED_CRLF set, every line
+    ends in CR LF, as typed on Windows, and must be read as before."""
+    if os.environ.get("FEED_CRLF"):
+        return data.replace(b"\r\n", b"\n").replace(b"\n", b"\r\n")
+    return data
 
 
 def base_env(extra=None):
@@ -85,20 +113,32 @@ class Result:
 
 def run(name, stdin="", env=None, timeout=HANG, cwd=None, speed=None, frozen=None, args=()):
     """Runs bin/NAME with stdin (str is encoded as UTF-8) on pipes."""
-    data = stdin.encode("utf-8") if isinstance(stdin, str) else stdin
+    data = feed(stdin.encode("utf-8") if isinstance(stdin, str) else stdin)
     extra = dict(env or {})
     extra.update(faketime_env(speed, frozen))
-    p = subprocess.run([program(name)] + list(args), input=data, stdout=subprocess.PIPE,
+    p = subprocess.run(command(program(name), *args), input=data, stdout=subprocess.PIPE,
                        stderr=subprocess.PIPE, env=base_env(extra), timeout=timeout, cwd=cwd)
-    return Result(p.returncode, p.stdout, p.stderr)
+    result = Result(p.returncode, p.stdout, p.stderr)
+    check_not_crashed(name, result)
+    return result
+
+
+def check_not_crashed(name, result):
+    """Fails when the emulator reports that the program crashed."""
+    if EMULATOR and EMULATOR_CRASH in result.err:
+        raise AssertionError("%s crashed: %s" % (name, result.err[-3000:]))
 
 
 class Tmux:
     """A program running in a tmux pane of a fixed size on its own server."""
 
-    def __init__(self, command, cols=100, rows=32, env=None, cwd=None):
+    def __init__(self, command, cols=100, rows=32, env=None, cwd=None, emulator_ok=False):
         if not shutil.which("tmux"):
             raise unittest.SkipTest("tmux is not installed")
+        # The terminal tests read a POSIX terminal's modes and sequences;
+        # under an emulator only the tests written for it run.
+        if EMULATOR and not emulator_ok:
+            raise unittest.SkipTest("a POSIX terminal test")
         self.dir = tempfile.mkdtemp(prefix="termtest-")
         self.sock = os.path.join(self.dir, "sock")
         self.marker = os.path.join(self.dir, "status")

@@ -2,6 +2,10 @@
 //   console_demo screen  clear, colours, cursor placement below the window
 //   console_demo keys    raw keys until "q" or end of input
 //   console_demo echo    reads lines and writes them back with their bytes
+//   console_demo lines   echo, after a line "ready"
+//   console_demo ascii   clear, colours and cursor placement in ASCII text
+//                        within one window (for consoles that draw Hangul
+//                        one column wide)
 #include <cstring>
 #include <string>
 
@@ -21,6 +25,26 @@ int screen(con::Console& con) {
   con.move_cursor(3, 35);
   con.write("아래");
   con.move_cursor(0, 36);
+  con.write("ready");
+  int key = con.get_key();
+  con.print(" key=%d\n", key);
+  return 0;
+}
+
+int ascii(con::Console& con) {
+  con.write("text before clearing");
+  con.OUT();
+  con.clear_screen();
+  con.set_color(con::kBrightGreen);
+  con.write("green");
+  con.set_color(con::kYellow);
+  con.move_cursor(10, 5);
+  con.write("yellow");
+  con.set_color(con::kBrightWhite);
+  con.move_cursor(3, 20);
+  con.write("white");
+  con.set_color(con::kYellow);
+  con.move_cursor(0, 25);
   con.write("ready");
   int key = con.get_key();
   con.print(" key=%d\n", key);
@@ -60,5 +84,10 @@ int main(int argc, char** argv) {
   const char* mode = argc > 1 ? argv[1] : "echo";
   if (std::strcmp(mode, "screen") == 0) return screen(con);
   if (std::strcmp(mode, "keys") == 0) return keys(con);
+  if (std::strcmp(mode, "ascii") == 0) return ascii(con);
+  if (std::strcmp(mode, "lines") == 0) {
+    con.line("ready");
+    return echo(con);
+  }
   return echo(con);
 }

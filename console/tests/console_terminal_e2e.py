@@ -13,8 +13,10 @@ DEMO = os.environ["DEMO"]
 
 def run_demo(mode, data, env=None):
     e = termtest.base_env(env)
-    p = subprocess.run([DEMO, mode], input=data, stdout=subprocess.PIPE,
-                       stderr=subprocess.PIPE, env=e, timeout=termtest.HANG)
+    p = subprocess.run(termtest.command(DEMO, mode), input=termtest.feed(data),
+                       stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=e,
+                       timeout=termtest.HANG)
+    termtest.check_not_crashed("console_demo", termtest.Result(p.returncode, p.stdout, p.stderr))
     return p.returncode, p.stdout
 
 
@@ -111,13 +113,14 @@ class Pipe(unittest.TestCase):
     def test_ends_when_its_reader_leaves(self):
         # Endless input, and a reader that stops after a few bytes: the
         # program must not go on writing into nothing.
-        p = subprocess.run("yes 한글 | \"$DEMO\" echo | head -c 100 >/dev/null",
+        p = subprocess.run("yes 한글 | $RUN_WITH \"$DEMO\" echo | head -c 100 >/dev/null",
                            shell=True, env=termtest.base_env({"DEMO": DEMO}), timeout=termtest.HANG)
         self.assertEqual(p.returncode, 0)
 
     def test_split_characters_across_reads(self):
         # Feed one byte at a time so UTF-8 sequences arrive split.
-        p = subprocess.Popen([DEMO, "echo"], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+        p = subprocess.Popen(termtest.command(DEMO, "echo"), stdin=subprocess.PIPE,
+                             stdout=subprocess.PIPE,
                              env=termtest.base_env(), bufsize=0)
         for b in "가나다\n".encode("utf-8"):
             p.stdin.write(bytes([b]))

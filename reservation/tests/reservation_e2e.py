@@ -23,7 +23,7 @@ MAY_2024_17 = ("\n============< 2024.  5 >============\n\n"
 
 
 def start(name):
-    return subprocess.Popen([termtest.program(name)], stdin=subprocess.PIPE,
+    return subprocess.Popen(termtest.command(termtest.program(name)), stdin=subprocess.PIPE,
                             stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                             env=termtest.base_env())
 
@@ -85,12 +85,12 @@ class Ending(unittest.TestCase):
         for name in EDITIONS:
             with self.subTest(name):
                 p = start(name)
-                p.stdin.write("0\n".encode())
+                p.stdin.write(termtest.feed(b"0\n"))
                 p.stdin.flush()
                 if name == "meetroom":
                     time.sleep(0.5)
                     self.assertIsNone(p.poll(), "meetroom ended without Enter")
-                    p.stdin.write(b"\n")
+                    p.stdin.write(termtest.feed(b"\n"))
                     p.stdin.flush()
                 try:
                     self.assertEqual(p.wait(timeout=termtest.HANG), 0)
