@@ -1,16 +1,13 @@
 #include "console.h"
 
-#include <unistd.h>
-
+#include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <climits>
-#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <time.h>
 
-#include "terminal.h"
+#include "platform.h"
 
 namespace con {
 
@@ -51,13 +48,7 @@ namespace {
 
 class SystemClock : public Clock {
  public:
-  void sleep_ms(int ms) override {
-    if (ms <= 0) return;
-    // <chrono> cannot be compiled with CP949 literals, so nanosleep it is.
-    struct timespec ts {ms / 1000, static_cast<long>(ms % 1000) * 1000000L};
-    while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
-    }
-  }
+  void sleep_ms(int ms) override { platform::sleep_ms(ms); }
   std::time_t now() override { return std::time(nullptr); }
 };
 
@@ -71,16 +62,6 @@ constexpr std::size_t kFlushAt = 64 * 1024;
 // The press-a-key line of the platform pause.
 constexpr const char* kPauseLine = "계속하려면 아무 키나 누르십시오 . . . ";
 
-// Standard output is closed for good (the pipe's reader left, the terminal
-// went away).  A program that cannot be seen any more ends as a closed
-// console ends it, with the keyboard given back first.
-[[noreturn]] void screen_gone() {
-  term::leave_raw();
-  std::signal(SIGPIPE, SIG_DFL);
-  std::raise(SIGPIPE);
-  _exit(141);
-}
-
 }  // namespace
 
 // ---- the console's state --------------------------------------------------
@@ -88,6 +69,9 @@ constexpr const char* kPauseLine = "계속하려면 아무 키나 누르십시�
 struct Console::Impl {
   bool memory = false;
   bool terminal = false;  // effects act (process: stdout is a tty)
+  bool in_tty = false;    // input is a terminal: raw keys, typed-ahead input
+  int in_fd = platform::kStdin;
+  int out_fd = platform::kStdout;
   Clock* clock = nullptr;
   std::unique_ptr<Clock> owned_clock;
 
@@ -112,14 +96,10 @@ struct Console::Impl {
   bool cursor_hidden = false;
   bool colors_used = false;
 
-  // Where the cursor stands in the screen buffer, and which buffer row the
-  // top of the window shows (process terminal only).
+  // The in-memory screen of a terminal-like memory console, and where its
+  // cursor stands.
   int row = 0;
   int col = 0;
-  int top = 0;
-  bool top_known = false;
-
-  // The in-memory screen of a terminal-like memory console.
   std::vector<std::string> grid;
   std::vector<std::vector<unsigned char>> grid_colors;
   int cur_color = kGray;
@@ -129,6 +109,13 @@ struct Console::Impl {
   std::mutex rand_mu;
   unsigned long rand_state = 1;
 
+  // The other side speaks UTF-8: text is converted both ways.
+  void convert_utf8() {
+    out_conv = std::make_unique<enc::Cp949ToUtf8>(true);
+    in_conv = std::make_unique<enc::Utf8ToCp949>();
+    key_conv = std::make_unique<enc::Utf8ToCp949>();
+  }
+
   // -- input --
   bool fill();
   int next();
@@ -137,9 +124,8 @@ struct Console::Impl {
 
   // -- output (out_mu held) --
   void emit_text(std::string_view cp949);
-  void emit_control(const std::string& seq);
   void flush_locked();
-  void track(std::string_view cp949);
+  void finish_output();
   void grid_put(std::string_view cp949);
   void ensure_row(int r);
 };
@@ -156,8 +142,7 @@ bool Console::Impl::fill() {
   }
   char buf[8192];
   for (;;) {
-    ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
+    long n = platform::read_input(in_fd, buf, sizeof buf);
     std::string got;
     if (n <= 0) {
       in_eof = true;
@@ -183,9 +168,9 @@ bool Console::Impl::fill() {
     }
     in += got;
     // The terminal echoed what was typed, Enter included: the cursor moved.
-    if (terminal && term::caps().in_tty && !term::raw_active() && !got.empty()) {
+    if (terminal && in_tty && !platform::raw_keys_active() && !got.empty()) {
       std::lock_guard<std::mutex> lock(out_mu);
-      track(got);
+      platform::note_text(got);
     }
     if (!got.empty()) return true;
     if (in_eof) return false;
@@ -207,7 +192,7 @@ int Console::Impl::next() {
 }
 
 void Console::Impl::drop_rest_of_line() {
-  if (!memory && term::caps().in_tty) {
+  if (!memory && in_tty) {
     // A terminal delivers one line per read: what is buffered is the line
     // being read, and the rest of what was typed goes with tcflush.
     in.clear();
@@ -268,42 +253,13 @@ void Console::Impl::grid_put(std::string_view cp949) {
   }
 }
 
-void Console::Impl::track(std::string_view cp949) {
-  int width = term::window_cols();
-  int height = term::window_rows();
-  for (char ch : cp949) {
-    switch (ch) {
-      case '\n':
-        ++row;
-        col = 0;
-        break;
-      case '\r':
-        col = 0;
-        break;
-      case '\t':
-        col = std::min(width - 1, (col / 8 + 1) * 8);
-        break;
-      case '\b':
-        if (col > 0) --col;
-        break;
-      default:
-        if (col >= width) {
-          ++row;
-          col = 0;
-        }
-        ++col;
-    }
-    if (top_known && row - top >= height) top = row - height + 1;
-  }
-}
-
 void Console::Impl::emit_text(std::string_view cp949) {
   if (memory) {
     out.append(cp949);
     if (terminal) grid_put(cp949);
     return;
   }
-  if (terminal) track(cp949);
+  if (terminal) platform::note_text(cp949);
   if (out_conv) {
     out += out_conv->feed(cp949);
   } else {
@@ -314,27 +270,13 @@ void Console::Impl::emit_text(std::string_view cp949) {
   if (out.size() >= kFlushAt) flush_locked();
 }
 
-void Console::Impl::emit_control(const std::string& seq) {
-  if (!memory) out += seq;
-}
-
 void Console::Impl::flush_locked() {
   if (memory) return;
   if (cursor_hidden) {
-    out += term::show_cursor();
+    platform::show_cursor(out, true);
     cursor_hidden = false;
   }
-  const char* p = out.data();
-  std::size_t n = out.size();
-  while (n > 0) {
-    ssize_t w = ::write(STDOUT_FILENO, p, n);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      screen_gone();
-    }
-    p += w;
-    n -= static_cast<std::size_t>(w);
-  }
+  if (!platform::write_output(out_fd, out)) platform::output_gone();
   out.clear();
 }
 
@@ -346,12 +288,18 @@ Console::Console(Clock* clock, std::unique_ptr<Clock> owned_clock)
   impl_->clock = clock ? clock : impl_->owned_clock.get();
 }
 
+// What the program wrote reaches the screen and the terminal is left as it
+// was found (out_mu held).
+void Console::Impl::finish_output() {
+  if (colors_used) platform::reset_color(out);
+  flush_locked();
+  if (in_tty) platform::raw_keys_off();
+}
+
 Console::~Console() {
   if (!impl_->memory) {
     std::lock_guard<std::mutex> lock(impl_->out_mu);
-    if (impl_->colors_used) impl_->emit_control(term::reset_colors());
-    impl_->flush_locked();
-    term::leave_raw();
+    impl_->finish_output();
   }
 }
 
@@ -359,27 +307,32 @@ Console& Console::process() {
   static Console* console = [] {
     auto* c = new Console(nullptr, std::make_unique<SystemClock>());
     Impl& m = *c->impl_;
-    const term::Caps& caps = term::caps();
-    m.terminal = caps.out_tty;
-    if (!enc::locale_is_cp949()) {
-      m.out_conv = std::make_unique<enc::Cp949ToUtf8>(true);
-      m.in_conv = std::make_unique<enc::Utf8ToCp949>();
-      m.key_conv = std::make_unique<enc::Utf8ToCp949>();
-    }
-    std::signal(SIGPIPE, SIG_IGN);
-    term::install_restore();
-    // Whatever way the program ends normally, what it wrote reaches the
-    // screen and the terminal is left as it was found.
+    m.terminal = platform::output_is_terminal();
+    m.in_tty = platform::input_is_terminal();
+    if (!platform::text_is_cp949()) m.convert_utf8();
+    platform::start_process();
+    // Whatever way the program ends normally, it ends as a destroyed
+    // console would.
     std::atexit([] {
       Console& self = Console::process();
       std::lock_guard<std::mutex> lock(self.impl_->out_mu);
-      if (self.impl_->colors_used) self.impl_->emit_control(term::reset_colors());
-      self.impl_->flush_locked();
-      term::leave_raw();
+      self.impl_->finish_output();
     });
     return c;
   }();
   return *console;
+}
+
+std::unique_ptr<Console> Console::over_descriptors(int in_fd, int out_fd,
+                                                   bool utf8, Clock* clock) {
+  std::unique_ptr<Clock> owned;
+  if (clock == nullptr) owned = std::make_unique<RecordingClock>();
+  std::unique_ptr<Console> c(new Console(clock, std::move(owned)));
+  Impl& m = *c->impl_;
+  m.in_fd = in_fd;
+  m.out_fd = out_fd;
+  if (utf8) m.convert_utf8();
+  return c;
 }
 
 std::unique_ptr<Console> Console::memory(std::string input_cp949, Clock* clock,
@@ -591,7 +544,7 @@ void Console::discard_input() {
   impl_->drop_rest_of_line();
   if (!impl_->memory) {
     impl_->keys.clear();
-    term::flush_typed_input();
+    if (impl_->in_tty) platform::discard_typed_input();
   }
 }
 
@@ -603,8 +556,8 @@ void Console::clear_screen() {
   std::lock_guard<std::mutex> lock(impl_->out_mu);
   Impl& m = *impl_;
   if (!m.terminal) return;
-  m.row = m.col = 0;
   if (m.memory) {
+    m.row = m.col = 0;
     m.grid.clear();
     m.grid_colors.clear();
     return;
@@ -612,12 +565,10 @@ void Console::clear_screen() {
   // The redrawn screen goes out with the next flush; the cursor stays
   // hidden until then so the drawing does not flicker.
   if (!m.cursor_hidden) {
-    m.emit_control(term::hide_cursor());
+    platform::show_cursor(m.out, false);
     m.cursor_hidden = true;
   }
-  m.emit_control(term::clear_string());
-  m.top = 0;
-  m.top_known = true;
+  platform::clear(m.out);
 }
 
 void Console::move_cursor(int x, int y) {
@@ -631,33 +582,10 @@ void Console::move_cursor(int x, int y) {
     m.col = x;
     return;
   }
+  // Placing the cursor may ask the terminal where it is, and read the
+  // answer from the input.
   std::scoped_lock lock(m.in_mu, m.out_mu);
-  int height = term::window_rows();
-  if (!m.top_known) {
-    // The screen buffer starts at the row where the program began; ask the
-    // terminal where the cursor is now to learn which row that was.
-    m.flush_locked();
-    int trow = 0, tcol = 0;
-    if (term::cursor_position(trow, tcol)) {
-      m.top = m.row - trow;
-    } else {
-      m.top = std::max(0, m.row - (height - 1));
-    }
-    m.top_known = true;
-  }
-  int screen_row = y - m.top;
-  if (screen_row >= height) {
-    int lines = screen_row - height + 1;
-    m.emit_control(term::cursor_to(height - 1, 0));
-    std::string down = term::scroll_line();
-    for (int i = 0; i < lines; ++i) m.emit_control(down);
-    m.top += lines;
-    screen_row = height - 1;
-  }
-  if (screen_row < 0) screen_row = 0;
-  m.emit_control(term::cursor_to(screen_row, x));
-  m.row = y;
-  m.col = x;
+  platform::place_cursor(m.out, x, y);
 }
 
 void Console::set_color(int attribute) {
@@ -666,11 +594,7 @@ void Console::set_color(int attribute) {
   if (!m.terminal) return;
   m.cur_color = attribute;
   if (m.memory) return;
-  std::string seq = term::color(attribute);
-  if (!seq.empty()) {
-    m.emit_control(seq);
-    m.colors_used = true;
-  }
+  if (platform::set_color(m.out, attribute)) m.colors_used = true;
 }
 
 void Console::set_window_size(int cols, int rows) {
@@ -682,13 +606,7 @@ void Console::set_window_size(int cols, int rows) {
     m.rows = rows;
     return;
   }
-  // There is no terminal-description entry for resizing; xterm and its
-  // kin take the window-operation sequence, others are left alone.
-  if (term::caps().xterm_like) {
-    char seq[32];
-    std::snprintf(seq, sizeof seq, "\x1b[8;%d;%dt", rows, cols);
-    m.emit_control(seq);
-  }
+  platform::set_window_size(m.out, cols, rows);
 }
 
 void Console::platform_pause() {
@@ -701,7 +619,7 @@ void Console::platform_pause() {
 int Console::get_key() {
   Impl& m = *impl_;
   std::lock_guard<std::mutex> lock(m.in_mu);
-  if (m.memory || !term::caps().in_tty) return m.next();
+  if (m.memory || !m.in_tty) return m.next();
   // While a game holds the keys its display thread owns the screen: a
   // flush from here could send out half of a redrawn board.
   if (!m.keys_held) {
@@ -710,22 +628,21 @@ int Console::get_key() {
   }
   // Keys bypass the line buffer, as a console's key read bypasses the
   // buffered standard input.
-  bool was_raw = term::raw_active();
-  term::enter_raw();
+  bool was_raw = platform::raw_keys_active();
+  platform::raw_keys_on();
   int key = kEof;
   while (m.keys.empty()) {
     char buf[64];
-    ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
+    long n = platform::read_key(buf, sizeof buf);
     if (n <= 0) break;
-    std::string_view got(buf, n);
+    std::string_view got(buf, static_cast<std::size_t>(n));
     m.keys += m.key_conv ? m.key_conv->feed(got) : std::string(got);
   }
   if (!m.keys.empty()) {
     key = static_cast<unsigned char>(m.keys[0]);
     m.keys.erase(0, 1);
   }
-  if (!was_raw && !m.keys_held) term::leave_raw();
+  if (!was_raw && !m.keys_held) platform::raw_keys_off();
   return key;
 }
 
@@ -733,13 +650,13 @@ void Console::begin_keys() {
   if (impl_->memory) return;
   OUT();
   impl_->keys_held = true;
-  term::enter_raw();
+  if (impl_->in_tty) platform::raw_keys_on();
 }
 
 void Console::end_keys() {
   if (impl_->memory) return;
   impl_->keys_held = false;
-  term::leave_raw();
+  if (impl_->in_tty) platform::raw_keys_off();
 }
 
 // ---- time and chance ------------------------------------------------------
@@ -751,11 +668,7 @@ void Console::sleep_ms(int ms) {
 
 std::time_t Console::now() { return impl_->clock->now(); }
 
-std::tm Console::local_time(std::time_t t) {
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  return tm;
-}
+std::tm Console::local_time(std::time_t t) { return platform::local_time(t); }
 
 int Console::rand() {
   std::lock_guard<std::mutex> lock(impl_->rand_mu);

@@ -7,7 +7,8 @@
 // columns, and provides the few terminal services the programs need.
 //
 // One console per process (Console::process()).  Tests build their own over
-// in-memory input and output with Console::memory().
+// in-memory input and output with Console::memory(), or over descriptors
+// of their own with Console::over_descriptors().
 #pragma once
 
 #include <cstdarg>
@@ -88,6 +89,14 @@ class Console {
   static std::unique_ptr<Console> memory(std::string input_cp949,
                                          Clock* clock = nullptr,
                                          MemoryOptions options = {});
+  // A console over the given input and output descriptors, used as a pipe
+  // or a file is used: plain text, no terminal effects, no raw keys.  The
+  // other side speaks UTF-8 when utf8 is true, CP949 otherwise.  The
+  // descriptors stay the caller's.  The clock may be null: a RecordingClock
+  // is used.
+  static std::unique_ptr<Console> over_descriptors(int in_fd, int out_fd,
+                                                   bool utf8,
+                                                   Clock* clock = nullptr);
   ~Console();
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;

@@ -5,38 +5,25 @@
 // its buffer; and a loop over a helper that a program loops on (menu,
 // yes/no, the discarding range prompt, line and word reads, PAUSE) reaches
 // the end of input in at most one pass per byte.
-//
-// The console offers no public way to build a second console over a
-// descriptor, so this file compiles console.cpp into itself with the
-// class's private parts opened.  The standard headers it uses come first,
-// untouched by that.
 #include <fuzzer/FuzzedDataProvider.h>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
-#include <time.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <climits>
 #include <condition_variable>
 #include <csignal>
-#include <cstdarg>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <string_view>
 #include <thread>
 #include <vector>
 
-#define private public
-#include "../console/console.cpp"
-#undef private
+#include "console.h"
 
 namespace {
 
@@ -47,7 +34,7 @@ void check(bool ok, const char* what) {
   }
 }
 
-// Standard input of the pipe console is a packet socket: every packet the
+// The input of the pipe console is a packet socket: every packet the
 // writer sends arrives as one read, so the pieces are exactly the chosen
 // ones.  One writer thread serves every run (a thread per run would grow
 // the sanitizer's books without end).
@@ -106,31 +93,19 @@ struct Feeder {
   Feeder(Writer& w, const std::string& bytes, const std::vector<std::size_t>& pieces)
       : writer(w) {
     check(socketpair(AF_UNIX, SOCK_SEQPACKET, 0, fds) == 0, "socketpair");
-    check(dup2(fds[0], STDIN_FILENO) == STDIN_FILENO, "dup2");
     writer.start(fds[1], bytes, pieces);
   }
 
   ~Feeder() {
     // The reader may stop early: closing its end lets a blocked writer go.
-    close(STDIN_FILENO);
     close(fds[0]);
     writer.wait();
     close(fds[1]);
   }
 };
 
-std::unique_ptr<con::Console> pipe_console(bool utf8) {
-  std::unique_ptr<con::Console> c(
-      new con::Console(nullptr, std::make_unique<con::RecordingClock>()));
-  con::Console::Impl& m = *c->impl_;
-  m.memory = false;
-  m.terminal = false;
-  if (utf8) {
-    m.out_conv = std::make_unique<con::enc::Cp949ToUtf8>(true);
-    m.in_conv = std::make_unique<con::enc::Utf8ToCp949>();
-  }
-  return c;
-}
+// What the consoles write (prompts) is of no interest here.
+int g_null = -1;
 
 const con::RangePrompt kKeepForm{"> %s(%d-%d) : ", "@ no", true, -1, false};
 const con::RangePrompt kDiscardForm{"> %s(%d-%d) : ", "@ no\n", false, -1, true};
@@ -244,9 +219,8 @@ std::vector<std::string> run(con::Console& con, const std::vector<int>& ops,
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   std::signal(SIGPIPE, SIG_IGN);
-  // What the consoles write (prompts) is of no interest here.
-  int null = open("/dev/null", O_WRONLY);
-  if (null >= 0) dup2(null, STDOUT_FILENO);
+  g_null = open("/dev/null", O_WRONLY);
+  check(g_null >= 0, "open /dev/null");
   return 0;
 }
 
@@ -279,7 +253,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   {
     static Writer* writer = new Writer;  // lives as long as the process
     Feeder feeder(*writer, input, pieces);
-    auto piped = pipe_console(utf8);
+    auto piped = con::Console::over_descriptors(feeder.fds[0], g_null, utf8);
     got = run(*piped, ops, loop_op, passes, input.size());
   }
   if (got != expected) {

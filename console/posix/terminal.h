@@ -1,6 +1,6 @@
-// The real terminal under the process console: terminfo strings, raw
-// keyboard mode, window size, and the restore on every way out.
-// Used by console.cpp only.
+// The terminal under the process console on POSIX: terminfo strings, raw
+// keyboard mode, window size, and the restore on every way out.  Used by
+// the POSIX backend (platform.cpp) only.
 #pragma once
 
 #include <string>

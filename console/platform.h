@@ -1,0 +1,120 @@
+// What the console core needs from the system it runs on.  The core (line
+// buffer, dialogue helpers, screen model, memory console, generator) knows
+// no platform; one backend per platform provides these operations:
+// console/posix/ (terminfo, termios, signals) and console/win/ (the Windows
+// console API).  Used by console.cpp only.
+//
+// Screen operations and pending output.  The core gathers what the program
+// writes in its pending-output buffer and writes it out at a flush (before
+// every wait for input, every sleep, and at the end).  Every screen
+// operation receives that buffer, so its effect keeps its place among the
+// text around it:
+//  - where the effect is a control string (POSIX), the operation appends
+//    the string to `pending`, and a cleared-and-redrawn screen goes out in
+//    one write;
+//  - where the effect is a call that acts at once (the Windows console),
+//    the operation first writes `pending` out (write_output, then clear it)
+//    and then makes the call.
+// Screen operations are called only when output_is_terminal() is true, with
+// the core's output lock held; text is CP949 in the core's pending buffer
+// only when text_is_cp949() says so (see there).
+#pragma once
+
+#include <cstddef>
+#include <ctime>
+#include <string>
+#include <string_view>
+
+namespace con::platform {
+
+// The standard input and output, as the descriptors read_input and
+// write_output take.
+constexpr int kStdin = 0;
+constexpr int kStdout = 1;
+
+// ---- what the standard handles are (asked once, then kept) ---------------
+
+// Standard output is a terminal (a console window): only then are the
+// screen operations called.  On a pipe or a file the programs write plain
+// text.
+bool output_is_terminal();
+// Standard input is a terminal: only then are keys read raw (read_key) and
+// typed-ahead input discarded (discard_typed_input).
+bool input_is_terminal();
+// True when the bytes read_input delivers and write_output takes for the
+// standard handles are CP949 unchanged; false when they are UTF-8 (the core
+// then converts, and pads characters a terminal draws one column wide).  A
+// backend that converts by itself (the Windows console: WriteConsoleW,
+// ReadConsoleW) answers true for a console.
+bool text_is_cp949();
+
+// Called once when the process console is made: arranges that every way
+// out the core does not see (signals on POSIX; Ctrl-C, Ctrl-Break and
+// closing the window on Windows) restores the keyboard mode, shows the
+// cursor and resets colours, and that a closed output shows as a failed
+// write_output instead of killing the program unseen.
+void start_process();
+
+// ---- input and output ----------------------------------------------------
+
+// Reads what is available from descriptor fd, at most size bytes, waiting
+// for at least one: a terminal delivers one line per read.  Returns the
+// count, or 0 at end of input (and on a read error).  Interrupted reads
+// are retried.
+long read_input(int fd, char* buf, std::size_t size);
+// Writes all of bytes to descriptor fd.  False when the output is gone for
+// good (the pipe's reader left, the terminal went away): the core then
+// calls output_gone.
+bool write_output(int fd, std::string_view bytes);
+// The output is gone: gives the keyboard back and ends the program as a
+// filter whose pipe closed ends (on POSIX by SIGPIPE).
+[[noreturn]] void output_gone();
+
+// ---- the screen (only when output_is_terminal()) -------------------------
+
+// Text the cursor moved over: written by the program, or typed and echoed
+// by a terminal in line mode.  A backend that must map screen-buffer rows
+// onto a terminal window (POSIX) follows the cursor with it; a console that
+// has the screen buffer natively (Windows) ignores it.
+void note_text(std::string_view cp949);
+// Empties the screen; the cursor goes to column 0, row 0 of the screen
+// buffer.
+void clear(std::string& pending);
+// The next character lands at column x, row y (0-based, both >= 0),
+// absolute in a screen buffer that grows downward from the row where the
+// program began; a row below the window scrolls the window down to it.
+void place_cursor(std::string& pending, int x, int y);
+// Later text takes the colour of the attribute: foreground bits 1 blue,
+// 2 green, 4 red, 8 bright, on black.  False when the output has no
+// colours (NO_COLOR, TERM=dumb, no colour capability): nothing was done.
+bool set_color(std::string& pending, int attribute);
+// Colours back to the normal 7 (grey on black).
+void reset_color(std::string& pending);
+// Shows or hides the cursor.
+void show_cursor(std::string& pending, bool visible);
+// A window of cols columns by rows rows, where the terminal can be resized.
+void set_window_size(std::string& pending, int cols, int rows);
+
+// ---- keys (only when input_is_terminal()) --------------------------------
+
+// Raw keys: each key reaches read_key at once, unechoed, without waiting
+// for Enter; Ctrl-C still interrupts.  Turning them on when they are on,
+// or off when they are off, does nothing.
+void raw_keys_on();
+void raw_keys_off();
+bool raw_keys_active();
+// The bytes of at least one key from standard input (CP949 or UTF-8 as
+// text_is_cp949 says), waiting for one.  0 at end of input.
+long read_key(char* buf, std::size_t size);
+// Drops everything typed on the terminal but not yet read.  Never waits.
+void discard_typed_input();
+
+// ---- time ------------------------------------------------------------------
+
+// The calling thread waits ms milliseconds (interruptions do not shorten
+// the wait); 0 or less returns at once.
+void sleep_ms(int ms);
+// Local calendar time of t.
+std::tm local_time(std::time_t t);
+
+}  // namespace con::platform
