@@ -30,11 +30,13 @@ install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${DOC_DIR})
 
 # ---- manual pages ----------------------------------------------------------
 # help2man runs each built program, so a cross build (whose programs cannot
-# run here) has none.
+# run here) has none; neither has a sanitizer build, which is for the tests
+# and not for installing.
 find_program(HELP2MAN help2man)
 find_program(GZIP gzip)
 set(make_pages OFF)
-if(CONSOLE_MAN_PAGES AND NOT CMAKE_CROSSCOMPILING)
+if(CONSOLE_MAN_PAGES AND NOT CMAKE_CROSSCOMPILING AND NOT CONSOLE_SANITIZE
+   AND NOT CONSOLE_TSAN)
   if(HELP2MAN AND GZIP)
     set(make_pages ON)
   else()
