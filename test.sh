@@ -69,6 +69,9 @@ check_reports() {
 
 sanitizers() {
   local reports=$PWD/build-asan/sanitizer-reports status=0
+  # The suppressions name the C library's own leaks; the build runs the
+  # programs too (for the manual pages).
+  export LSAN_OPTIONS="suppressions=$PWD/console/testing/lsan.supp:print_suppressions=0"
   rm -rf "$reports" && mkdir -p "$reports"
   # The library's own checks catch an index past a std::array or string that
   # stays inside its object, where AddressSanitizer sees nothing.
@@ -77,9 +80,7 @@ sanitizers() {
   cmake --build build-asan -j"$jobs"
   # allocator_may_return_null: a program's own out-of-memory path runs instead
   # of the sanitizer's; verify_asan_link_order=0 lets libfaketime preload.
-  # The suppressions name the C library's own leaks.
   ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1:verify_asan_link_order=0:log_path=$reports/asan" \
-  LSAN_OPTIONS="suppressions=$PWD/console/testing/lsan.supp:print_suppressions=0" \
   UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:log_path=$reports/ubsan" \
     ctest --test-dir build-asan --output-on-failure -j"$jobs" --timeout 900 || status=$?
   check_reports "$reports" "$status"

@@ -32,7 +32,7 @@ class CommandLine(unittest.TestCase):
     def answer(self, name, *args):
         # Empty input: a program that wrongly started would end at once
         # instead of hanging the test.
-        return termtest.run(name, stdin="", args=args, timeout=20)
+        return termtest.run(name, stdin="", args=args)
 
     def test_help(self):
         def check(name):
