@@ -201,9 +201,12 @@ class Tmux:
             args.append("-e")
         return self._tmux(*args).split("\n")
 
-    def history(self):
+    def history(self, colors=False):
         """The pane with everything that scrolled off the top."""
-        return self._tmux("capture-pane", "-p", "-t", "0", "-S", "-").split("\n")
+        args = ["capture-pane", "-p", "-t", "0", "-S", "-"]
+        if colors:
+            args.append("-e")
+        return self._tmux(*args).split("\n")
 
     def settled(self, colors=False, timeout=HANG):
         """The screen once it has stopped changing for a moment, so a

@@ -124,5 +124,23 @@ class InATerminal(unittest.TestCase):
             self.assertTrue(any(r.startswith(ASK_ENTRY.rstrip()) for r in screen[-3:]), screen)
 
 
+    def test_pictures_in_place_on_every_kind_of_terminal(self):
+        # TERM names a description with padding, one the database lacks
+        # (a newer terminal's own name), or nothing: tmux understands the
+        # usual ANSI sequences in every case, so the picture lands in place
+        # and no padding marks reach the screen.
+        cases = [("vt100", ["env", "TERM=vt100"]),
+                 ("unknown", ["env", "TERM=xterm-of-the-year-2030"]),
+                 ("unset", ["env", "-u", "TERM"])]
+        for kind, prefix in cases:
+            with self.subTest(term=kind), Tmux(prefix + [program("matrixfill")],
+                                               cols=100, rows=32) as term:
+                term.wait_for(ASK_ENTRY.rstrip())
+                self.answer(term, "1", "5")
+                rows = self.wait_rules(term, 1)
+                self.assert_band(rows, 0, 5, "normal")
+                self.assertFalse([r for r in rows if "$<" in r], rows)
+
+
 if __name__ == "__main__":
     unittest.main(verbosity=2)

@@ -1,0 +1,174 @@
+"""Programs under an interactive shell, as a user with job control meets
+them: Ctrl-Z gives the terminal back (its mode, cursor and colours) and
+`fg` takes it again as the program had it, so a game's keys act at once;
+Ctrl-\\ (SIGQUIT) restores the terminal like Ctrl-C, then ends the program
+as SIGQUIT does.  Every case runs under bash and under dash, which does not
+repair a terminal left raw."""
+import os
+import re
+import shutil
+import tempfile
+import time
+import unittest
+
+import termtest
+
+SHELLS = [["bash", "--norc", "--noprofile", "-i"], ["dash", "-i"]]
+SGR = re.compile(r"\x1b\[[0-9;]*m")
+# What tmux writes around text in the normal colours.
+PLAIN = {"\x1b[m", "\x1b[0m", "\x1b[39m", "\x1b[49m", "\x1b[39;49m"}
+
+
+class Shell:
+    """An interactive shell in a tmux pane, in a folder of its own."""
+
+    def __init__(self, test, argv):
+        if not shutil.which(argv[0]):
+            raise unittest.SkipTest("%s is not installed" % argv[0])
+        self.test = test
+        self.dir = tempfile.TemporaryDirectory(prefix="jobctl-")
+        test.addCleanup(self.dir.cleanup)
+        self.tmux = termtest.Tmux(argv, env={"PS1": "$ ", "ENV": "", "HISTFILE": "/dev/null"},
+                                  cwd=self.dir.name)
+        test.addCleanup(self.tmux.close)
+        self.commands = 0
+        self.tmux.wait_for("$")
+        self.run("ulimit -c 0")  # Ctrl-\ would leave a core file otherwise
+
+    def type_line(self, text):
+        self.tmux.type(text)
+        self.tmux.send("Enter")
+
+    def run(self, command):
+        """Runs a shell command and waits until it has finished."""
+        self.commands += 1
+        done = "done-%d" % self.commands
+        self.type_line("%s; echo %s" % (command, done))
+        end = time.time() + termtest.HANG
+        while time.time() < end:
+            if any(row == done for row in self.tmux.history()):
+                return
+            time.sleep(0.05)
+        self.test.fail("%r never finished:\n%s" % (command, "\n".join(self.tmux.screen())))
+
+    def status(self):
+        """The status the shell saw for the last job."""
+        self.commands += 1
+        mark = "st%d=" % self.commands
+        self.type_line("echo %s$?" % mark)
+        end = time.time() + termtest.HANG
+        while time.time() < end:
+            for row in self.tmux.history():
+                if row.startswith(mark):
+                    return int(row[len(mark):])
+            time.sleep(0.05)
+        self.test.fail("no status:\n" + "\n".join(self.tmux.screen()))
+
+    def terminal_modes(self):
+        """`stty -a` as the shell's next command finds the terminal."""
+        path = os.path.join(self.dir.name, "modes-%d" % (self.commands + 1))
+        self.run("stty -a > %s" % path)
+        with open(path) as f:
+            return f.read().split()
+
+    def assert_given_back(self):
+        """The terminal as the shell needs it: line mode with echo, cursor
+        shown, and the shell's own output in the normal colours."""
+        modes = self.terminal_modes()
+        self.test.assertIn("icanon", modes)
+        self.test.assertIn("echo", modes)
+        self.test.assertTrue(self.tmux.cursor()[2], "the cursor is hidden")
+        self.run("echo plain-text")
+        # tmux writes a colour where it changes, so the colour of a row is
+        # the last one written before it, or on it.
+        shown = "\n".join(self.tmux.history(colors=True))
+        at = shown.rindex("\nplain-text")
+        row_end = shown.index("\n", at + 1)
+        colours = SGR.findall(shown[:row_end])
+        self.test.assertTrue(not colours or colours[-1] in PLAIN,
+                             "shell text in colour %r" % (colours[-1:],))
+
+
+def program(name):
+    return termtest.program(name)
+
+
+def wait_pay_line(t, stops, timeout=termtest.HANG):
+    """Waits until the pay line shows STOPS stopped columns."""
+    pattern = re.compile("^" + r"(?: {4}\d)" * stops + r"  > \d" + r"(?: {4}\d)" * (4 - stops) + "  <<$")
+    end = time.time() + timeout
+    while time.time() < end:
+        if any(pattern.match(row) for row in t.screen()):
+            return
+        time.sleep(0.05)
+    raise AssertionError("no pay line with %d stopped:\n%s" % (stops, "\n".join(t.screen())))
+
+
+class JobControl(unittest.TestCase):
+    def test_ctrl_z_and_fg_in_slotline(self):
+        for argv in SHELLS:
+            with self.subTest(shell=argv[0]):
+                sh = Shell(self, argv)
+                t = sh.tmux
+                sh.type_line(program("slotline"))
+                t.wait_for("난이도 선택")
+                sh.type_line("7")
+                wait_pay_line(t, 0)
+                t.send("C-z")
+                t.wait_for("Stopped")
+                sh.assert_given_back()
+                sh.type_line("fg")
+                wait_pay_line(t, 0)
+                # One press, no Enter: the first column stops at once.
+                t.send("Space")
+                wait_pay_line(t, 1)
+                t.type("q")
+                self.assertEqual(sh.status(), 0)
+                sh.assert_given_back()
+
+    def test_ctrl_z_and_fg_at_the_pause_of_strcompare(self):
+        for argv in SHELLS:
+            with self.subTest(shell=argv[0]):
+                sh = Shell(self, argv)
+                t = sh.tmux
+                sh.type_line(program("strcompare"))
+                t.wait_for("첫 번째 비교할 문자열 입력")
+                sh.type_line("abc")
+                t.wait_for("두 번째 비교할 문자열 입력")
+                sh.type_line("abd")
+                t.wait_for("계속하려면")
+                t.send("C-z")
+                t.wait_for("Stopped")
+                sh.assert_given_back()
+                sh.type_line("fg")
+                t.wait_for("strcompare")  # the shell names the job it resumes
+                # One key, no Enter, ends the pause.
+                t.type("x")
+                self.assertEqual(sh.status(), 0)
+                sh.assert_given_back()
+
+    def test_ctrl_backslash_restores_then_quits(self):
+        cases = [
+            # program, what to wait for, keys that bring it there
+            ("cowfriend", "사용할 이름을 적어봐", None),
+            ("slotline", None, "7"),
+        ]
+        for argv in SHELLS:
+            for name, text, answer in cases:
+                with self.subTest(shell=argv[0], program=name):
+                    sh = Shell(self, argv)
+                    t = sh.tmux
+                    sh.type_line(program(name))
+                    if answer:
+                        t.wait_for("난이도 선택")
+                        sh.type_line(answer)
+                        wait_pay_line(t, 0)
+                    else:
+                        t.wait_for(text)
+                    t.send("C-\\")
+                    self.assertEqual(sh.status(), 128 + 3)
+                    sh.assert_given_back()
+
+
+if __name__ == "__main__":
+    termtest.main()
