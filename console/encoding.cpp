@@ -87,7 +87,8 @@ std::unique_ptr<Tables> build_tables() {
 
 const Tables& tables() {
   // Built by the first conversion of any thread; the others wait for it.
-  static const std::unique_ptr<Tables> built = build_tables();
+  // Never destroyed: text is still converted while the program ends.
+  static const Tables* const built = build_tables().release();
   return *built;
 }
 
