@@ -62,9 +62,17 @@ void start_process();
 // count, or 0 at end of input (and on a read error).  Interrupted reads
 // are retried.
 long read_input(int fd, char* buf, std::size_t size);
+// True when a read of descriptor fd would not wait: input has arrived (or
+// the input has ended).  On a pipe or a file the core writes its pending
+// output only before a read that would wait, so a script that answers at
+// once costs no write per prompt, and a person at the other end of a pipe
+// still sees every prompt before answering it.
+bool input_ready(int fd);
 // Writes all of bytes to descriptor fd.  False when the output is gone for
 // good (the pipe's reader left, the terminal went away): the core then
-// calls output_gone.
+// calls output_gone.  Any other failure (a full disk, an I/O error) is told
+// on standard error in one line naming it, and the program ends with
+// status 1 after the terminal is given back.
 bool write_output(int fd, std::string_view bytes);
 // The output is gone: gives the keyboard back and ends the program as a
 // filter whose pipe closed ends (on POSIX by SIGPIPE).
@@ -112,7 +120,11 @@ void discard_typed_input();
 // ---- time ------------------------------------------------------------------
 
 // The calling thread waits ms milliseconds (interruptions do not shorten
-// the wait); 0 or less returns at once.
+// the wait); 0 or less returns at once.  Waits that follow each other are
+// paced against deadlines, not from whenever the previous one ended: a
+// wait that starts less than ms after the previous deadline ends ms after
+// that deadline, so a picture of 400 cells of 30 ms takes 12 s, not 12 s
+// plus the time spent drawing.
 void sleep_ms(int ms);
 // Local calendar time of t.
 std::tm local_time(std::time_t t);

@@ -2,12 +2,15 @@
 // strings appended to the pending output, termios for raw keys, nanosleep.
 #include "platform.h"
 
+#include <errno.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <time.h>
 
 #include "console.h"
@@ -28,6 +31,42 @@ struct Screen {
 };
 Screen g_screen;
 
+// Keys typed while the terminal was asked where its cursor is: they belong
+// to the program's next read.  Touched with the core's input lock held.
+std::string g_typed;
+
+// Hands out kept keys first; false when there were none.
+bool take_typed(char* buf, std::size_t size, long& n) {
+  if (g_typed.empty()) return false;
+  std::size_t k = std::min(size, g_typed.size());
+  std::memcpy(buf, g_typed.data(), k);
+  g_typed.erase(0, k);
+  n = static_cast<long>(k);
+  return true;
+}
+
+// A write that failed for a reason other than a closed pipe: the user is
+// told what failed, and the program ends with status 1, never 0.
+[[noreturn]] void output_failed(int error) {
+  term::restore_now();
+  std::string text = std::string(program_invocation_short_name) +
+                     ": 출력을 쓰지 못했습니다: " + std::strerror(error) + "\n";
+  if (!enc::locale_is_cp949()) text = enc::to_utf8(text);
+  ssize_t ignored = ::write(STDERR_FILENO, text.data(), text.size());
+  (void)ignored;
+  _exit(1);
+}
+
+// The deadline the calling thread's last wait ended at, in nanoseconds of
+// the monotonic clock; 0 before its first wait.
+thread_local long long t_deadline_ns = 0;
+
+long long monotonic_ns() {
+  struct timespec ts {};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+}
+
 // The screen buffer starts at the row where the program began; the terminal
 // says where the cursor is now, which tells which row that was.
 void learn_top(std::string& pending, int height) {
@@ -35,7 +74,7 @@ void learn_top(std::string& pending, int height) {
   if (!write_output(kStdout, pending)) output_gone();
   pending.clear();
   int trow = 0, tcol = 0;
-  if (term::cursor_position(trow, tcol)) {
+  if (term::cursor_position(trow, tcol, g_typed)) {
     g_screen.top = g_screen.row - trow;
   } else {
     g_screen.top = std::max(0, g_screen.row - (height - 1));
@@ -57,11 +96,30 @@ void start_process() {
 }
 
 long read_input(int fd, char* buf, std::size_t size) {
-  for (;;) {
-    ssize_t n = ::read(fd, buf, size);
-    if (n < 0 && errno == EINTR) continue;
-    return n < 0 ? 0 : static_cast<long>(n);
+  bool keyboard = fd == kStdin && term::caps().in_tty;
+  long n = 0;
+  if (keyboard) {
+    if (term::report_due()) term::take_late_report(g_typed);
+    if (take_typed(buf, size, n)) return n;
   }
+  for (;;) {
+    ssize_t got = ::read(fd, buf, size);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return 0;
+    if (!keyboard || !term::report_due()) return static_cast<long>(got);
+    // A cursor report that came late is no input.
+    std::string text(buf, static_cast<std::size_t>(got));
+    term::drop_reports(text);
+    if (text.empty()) continue;
+    std::memcpy(buf, text.data(), text.size());
+    return static_cast<long>(text.size());
+  }
+}
+
+bool input_ready(int fd) {
+  if (fd == kStdin && !g_typed.empty()) return true;
+  struct pollfd pfd {fd, POLLIN, 0};
+  return poll(&pfd, 1, 0) > 0;
 }
 
 bool write_output(int fd, std::string_view bytes) {
@@ -71,7 +129,8 @@ bool write_output(int fd, std::string_view bytes) {
     ssize_t w = ::write(fd, p, n);
     if (w < 0) {
       if (errno == EINTR) continue;
-      return false;
+      if (errno == EPIPE) return false;
+      output_failed(errno);
     }
     p += w;
     n -= static_cast<std::size_t>(w);
@@ -124,6 +183,7 @@ void clear(std::string& pending) {
 }
 
 void place_cursor(std::string& pending, int x, int y) {
+  if (!term::can_place_cursor()) return;  // plain text (TERM=dumb)
   int height = term::window_rows();
   if (!g_screen.top_known) learn_top(pending, height);
   int screen_row = y - g_screen.top;
@@ -144,10 +204,14 @@ void place_cursor(std::string& pending, int x, int y) {
 bool set_color(std::string& pending, int attribute) {
   std::string seq = term::color(attribute);
   pending += seq;
+  term::note_color(seq);
   return !seq.empty();
 }
 
-void reset_color(std::string& pending) { pending += term::reset_colors(); }
+void reset_color(std::string& pending) {
+  pending += term::reset_colors();
+  term::note_color("");
+}
 
 void show_cursor(std::string& pending, bool visible) {
   pending += visible ? term::show_cursor() : term::hide_cursor();
@@ -172,9 +236,15 @@ void discard_typed_input() { term::flush_typed_input(); }
 
 void sleep_ms(int ms) {
   if (ms <= 0) return;
-  // <chrono> cannot be compiled with CP949 literals, so nanosleep it is.
-  struct timespec ts {ms / 1000, static_cast<long>(ms % 1000) * 1000000L};
-  while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
+  long long now = monotonic_ns();
+  long long length = static_cast<long long>(ms) * 1000000LL;
+  // A wait that follows the last one closely is counted from that one's
+  // deadline, so the time spent drawing in between does not add up.
+  long long start = now - t_deadline_ns < length ? t_deadline_ns : now;
+  t_deadline_ns = start + length;
+  struct timespec until {static_cast<time_t>(t_deadline_ns / 1000000000LL),
+                         static_cast<long>(t_deadline_ns % 1000000000LL)};
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
   }
 }
 

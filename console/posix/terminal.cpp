@@ -6,9 +6,12 @@
 #include <sys/ioctl.h>
 #include <term.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -21,20 +24,76 @@ namespace {
 Caps g_caps;
 bool g_probed = false;
 
+// The keyboard modes: as the program found it, and raw.  g_changed says the
+// terminal is in a mode of ours (raw keys, or waiting for a cursor report)
+// and must be given back; the signal handlers read it.
 struct termios g_original;
+struct termios g_raw_mode;
 bool g_have_original = false;
 std::atomic<bool> g_raw{false};
+std::atomic<bool> g_changed{false};
 
-// Bytes the emergency restore writes from a signal handler: fixed at
-// start-up so the handler only calls write and tcsetattr.
-char g_restore_bytes[128];
-std::size_t g_restore_len = 0;
+// Fixed byte strings for the signal handlers, which only write them and
+// call tcsetattr: the restore (cursor shown, colours reset), and the
+// program's colour to take again after a stop.  The colour is kept twice
+// and switched with one atomic store, so a handler never reads half of it.
+struct Bytes {
+  char data[96];
+  std::size_t len = 0;
+};
+Bytes g_restore;
+Bytes g_resume[2];
+std::atomic<int> g_resume_now{0};
+
+// The window size, asked again only after the window changed.
+std::atomic<bool> g_window_changed{true};
+int g_cols = 80;
+int g_rows = 24;
+
+// A cursor report still to come: asked for, but not answered in time.
+std::atomic<bool> g_report_due{false};
+
+// The common ANSI sequences, for a terminal whose TERM has no description.
+const char* ansi_cap(const char* name) {
+  struct Entry {
+    const char* name;
+    const char* value;
+  };
+  static const Entry entries[] = {
+      {"clear", "\x1b[H\x1b[2J"}, {"civis", "\x1b[?25l"}, {"cnorm", "\x1b[?25h"},
+      {"sgr0", "\x1b[0m"},        {"bold", "\x1b[1m"},    {"ind", "\n"},
+      {"u7", "\x1b[6n"},
+  };
+  for (const Entry& e : entries) {
+    if (std::strcmp(e.name, name) == 0) return e.value;
+  }
+  return "";
+}
 
 std::string cap(const char* name) {
   if (!g_caps.effects) return "";
+  if (g_caps.ansi) return ansi_cap(name);
   char* s = tigetstr(const_cast<char*>(name));
   if (s == nullptr || s == reinterpret_cast<char*>(-1)) return "";
   return s;
+}
+
+// tputs writes a byte at a time through a plain function: it appends here.
+std::string* g_padded = nullptr;
+int append_padded(int c) {
+  g_padded->push_back(static_cast<char>(c));
+  return c;
+}
+
+// A terminfo string as the terminal must receive it: its padding ($<5>)
+// turned into the delay the description asks for, never shown as text.
+std::string padded(const std::string& s, int affected = 1) {
+  if (s.empty() || g_caps.ansi) return s;
+  std::string out;
+  g_padded = &out;
+  tputs(s.c_str(), affected, append_padded);
+  g_padded = nullptr;
+  return out;
 }
 
 void write_all(int fd, const char* p, std::size_t n) {
@@ -49,42 +108,143 @@ void write_all(int fd, const char* p, std::size_t n) {
   }
 }
 
+void keep(Bytes& b, const std::string& s) {
+  b.len = std::min(s.size(), sizeof b.data);
+  std::memcpy(b.data, s.data(), b.len);
+}
+
 void probe() {
   g_probed = true;
   g_caps.out_tty = isatty(STDOUT_FILENO) == 1;
   g_caps.in_tty = isatty(STDIN_FILENO) == 1;
   if (g_caps.in_tty && tcgetattr(STDIN_FILENO, &g_original) == 0) {
     g_have_original = true;
+    g_raw_mode = g_original;
+    g_raw_mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    g_raw_mode.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL);
+    g_raw_mode.c_cc[VMIN] = 1;
+    g_raw_mode.c_cc[VTIME] = 0;
   }
   const char* term = std::getenv("TERM");
-  if (g_caps.out_tty && term != nullptr && *term != '\0') {
+  if (term == nullptr) term = "";
+  const char* no_color = std::getenv("NO_COLOR");
+  bool colors_wanted = no_color == nullptr || *no_color == '\0';
+  if (g_caps.out_tty) {
     int err = 0;
-    if (setupterm(nullptr, STDOUT_FILENO, &err) == OK) g_caps.effects = true;
-  }
-  if (g_caps.effects) {
-    g_caps.color_count = tigetnum(const_cast<char*>("colors"));
-    const char* no_color = std::getenv("NO_COLOR");
-    bool dumb = std::strcmp(term, "dumb") == 0;
-    g_caps.colors = !dumb && (no_color == nullptr || *no_color == '\0') &&
-                    g_caps.color_count > 0 && !cap("setaf").empty();
+    if (*term != '\0' && setupterm(nullptr, STDOUT_FILENO, &err) == OK) {
+      g_caps.effects = true;
+      g_caps.dumb = std::strcmp(term, "dumb") == 0;
+      g_caps.color_count = tigetnum(const_cast<char*>("colors"));
+      g_caps.colors = !g_caps.dumb && colors_wanted && g_caps.color_count > 0 &&
+                      !cap("setaf").empty();
+    } else {
+      // No description (a name the database lacks, or no TERM at all):
+      // nearly every terminal understands the usual ANSI sequences.
+      g_caps.effects = true;
+      g_caps.ansi = true;
+      g_caps.color_count = 8;
+      g_caps.colors = colors_wanted;
+    }
     g_caps.xterm_like = std::strncmp(term, "xterm", 5) == 0;
   }
   std::string restore = show_cursor();
   if (g_caps.colors) restore += reset_colors();
-  g_restore_len = std::min(restore.size(), sizeof g_restore_bytes);
-  std::memcpy(g_restore_bytes, restore.data(), g_restore_len);
+  keep(g_restore, restore);
+}
+
+// Gives the terminal back: the keyboard mode as found, cursor shown,
+// colours reset.  Only tcsetattr and write: safe in a signal handler.
+void give_back() {
+  if (g_changed.load() && g_have_original) {
+    tcsetattr(STDIN_FILENO, TCSANOW, &g_original);
+  }
+  if (g_restore.len > 0) write_all(STDOUT_FILENO, g_restore.data, g_restore.len);
 }
 
 void emergency_restore(int sig) {
-  if (g_raw.load() && g_have_original) {
-    tcsetattr(STDIN_FILENO, TCSANOW, &g_original);
-  }
-  if (g_restore_len > 0) {
-    ssize_t ignored = ::write(STDOUT_FILENO, g_restore_bytes, g_restore_len);
-    (void)ignored;
-  }
+  give_back();
   std::signal(sig, SIG_DFL);
   std::raise(sig);
+}
+
+void on_stop(int);
+
+void catch_stop() {
+  struct sigaction sa {};
+  sa.sa_handler = on_stop;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  sigaction(SIGTSTP, &sa, nullptr);
+}
+
+// Ctrl-Z: the terminal goes back to the shell as it was found, then the
+// program stops as it would have without this handler.
+void on_stop(int) {
+  int saved = errno;
+  give_back();
+  std::signal(SIGTSTP, SIG_DFL);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+  std::raise(SIGTSTP);
+  // Here the program runs again (on_continue has taken the terminal).
+  catch_stop();
+  errno = saved;
+}
+
+// fg: the terminal is taken again as the program had it, raw while a game
+// holds the keys.  Only when the program is in the foreground: a program
+// continued in the background leaves the terminal to the shell.
+void on_continue(int) {
+  int saved = errno;
+  g_window_changed.store(true);
+  if (g_caps.in_tty && tcgetpgrp(STDIN_FILENO) == getpgrp()) {
+    if (g_changed.load() && g_have_original) {
+      tcsetattr(STDIN_FILENO, TCSANOW, g_raw.load() ? &g_raw_mode : &g_original);
+    }
+    const Bytes& colour = g_resume[g_resume_now.load()];
+    if (colour.len > 0) write_all(STDOUT_FILENO, colour.data, colour.len);
+  }
+  errno = saved;
+}
+
+void on_window_change(int) { g_window_changed.store(true); }
+
+void refresh_window_size() {
+  if (!g_window_changed.exchange(false)) return;
+  struct winsize ws {};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
+    g_cols = ws.ws_col;
+    g_rows = ws.ws_row;
+  }
+}
+
+long long monotonic_ms() {
+  struct timespec ts {};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+// The length of a cursor report (ESC [ digits ; digits R) at the start of
+// text; 0 when text starts with none, -1 when text could still become one.
+int report_length(std::string_view text) {
+  std::size_t i = 0;
+  auto expect = [&](char c) {
+    if (i == text.size()) return -1;
+    return text[i] == c ? (++i, 1) : 0;
+  };
+  int r = expect('\x1b');
+  if (r <= 0) return r;
+  if ((r = expect('[')) <= 0) return r;
+  for (int part = 0; part < 2; ++part) {
+    std::size_t digits = 0;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9' && digits < 6) ++i, ++digits;
+    if (i == text.size()) return -1;
+    if (digits == 0) return 0;
+    if ((r = expect(part == 0 ? ';' : 'R')) <= 0) return r;
+  }
+  return static_cast<int>(i);
 }
 
 }  // namespace
@@ -94,18 +254,30 @@ const Caps& caps() {
   return g_caps;
 }
 
-std::string clear_string() { return cap("clear"); }
+std::string clear_string() {
+  // A terminal that cannot clear (TERM=dumb) shows the clear as a line end.
+  std::string s = cap("clear");
+  return s.empty() ? "\n" : padded(s, window_rows());
+}
 
 std::string cursor_to(int row, int col) {
+  if (!g_caps.effects) return "";
+  if (g_caps.ansi) {
+    char seq[32];
+    std::snprintf(seq, sizeof seq, "\x1b[%d;%dH", row + 1, col + 1);
+    return seq;
+  }
   std::string cup = cap("cup");
   if (cup.empty()) return "";
   const char* s = tiparm(cup.c_str(), row, col);
-  return s ? s : "";
+  return s ? padded(s) : "";
 }
 
-std::string hide_cursor() { return cap("civis"); }
-std::string show_cursor() { return cap("cnorm"); }
-std::string reset_colors() { return cap("sgr0"); }
+bool can_place_cursor() { return g_caps.ansi || !cap("cup").empty(); }
+
+std::string hide_cursor() { return padded(cap("civis")); }
+std::string show_cursor() { return padded(cap("cnorm")); }
+std::string reset_colors() { return padded(cap("sgr0")); }
 
 std::string color(int attribute) {
   if (!caps().colors) return "";
@@ -120,79 +292,147 @@ std::string color(int attribute) {
     if (g_caps.color_count >= 16) {
       index += 8;
     } else {
-      out += cap("bold");
+      out += padded(cap("bold"));
     }
   }
-  const char* s = tiparm(cap("setaf").c_str(), index);
-  if (s) out += s;
+  if (g_caps.ansi) {
+    out += "\x1b[3" + std::to_string(index) + "m";
+  } else {
+    const char* s = tiparm(cap("setaf").c_str(), index);
+    if (s) out += padded(s);
+  }
   return out;
+}
+
+void note_color(const std::string& seq) {
+  int next = 1 - g_resume_now.load();
+  keep(g_resume[next], seq);
+  g_resume_now.store(next);
 }
 
 std::string scroll_line() {
   std::string s = cap("ind");
-  return s.empty() ? "\n" : s;
+  return s.empty() ? "\n" : padded(s);
 }
 
 std::string query_cursor() { return cap("u7"); }
 
 void enter_raw() {
   if (!caps().in_tty || !g_have_original || g_raw.load()) return;
-  struct termios raw = g_original;
-  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-  raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL);
-  raw.c_cc[VMIN] = 1;
-  raw.c_cc[VTIME] = 0;
   g_raw.store(true);
-  tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw);
+  g_changed.store(true);
+  tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_raw_mode);
 }
 
 void leave_raw() {
   if (!g_raw.load()) return;
-  tcsetattr(STDIN_FILENO, TCSANOW, &g_original);
   g_raw.store(false);
+  if (!g_report_due.load()) {
+    g_changed.store(false);
+    tcsetattr(STDIN_FILENO, TCSANOW, &g_original);
+  }
 }
 
 bool raw_active() { return g_raw.load(); }
 
 int window_cols() {
-  struct winsize ws {};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0) return ws.ws_col;
-  return 80;
+  refresh_window_size();
+  return g_cols;
 }
 
 int window_rows() {
-  struct winsize ws {};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0) return ws.ws_row;
-  return 24;
+  refresh_window_size();
+  return g_rows;
 }
 
-bool cursor_position(int& row, int& col) {
+bool cursor_position(int& row, int& col, std::string& typed) {
   std::string ask = query_cursor();
   if (ask.empty() || !caps().in_tty || !g_have_original) return false;
-  bool was_raw = g_raw.load();
-  enter_raw();
+  // Unechoed and byte by byte while the answer is awaited, so the answer
+  // never shows and keys typed meanwhile can be kept.
+  g_changed.store(true);
+  tcsetattr(STDIN_FILENO, TCSANOW, &g_raw_mode);
   write_all(STDOUT_FILENO, ask.data(), ask.size());
-  std::string reply;
+  // One deadline for the whole wait, however many keys arrive meanwhile.
+  const long long deadline = monotonic_ms() + kReportWaitMs;
+  std::string got;
   bool ok = false;
-  struct pollfd pfd {STDIN_FILENO, POLLIN, 0};
-  while (poll(&pfd, 1, 300) > 0) {
-    char c;
-    if (::read(STDIN_FILENO, &c, 1) != 1) break;
-    reply.push_back(c);
-    if (c == 'R') {
-      std::size_t esc = reply.rfind('\x1b');
-      int r = 0, k = 0;
-      if (esc != std::string::npos &&
-          std::sscanf(reply.c_str() + esc, "\x1b[%d;%dR", &r, &k) == 2) {
+  for (;;) {
+    long long left = deadline - monotonic_ms();
+    struct pollfd pfd {STDIN_FILENO, POLLIN, 0};
+    if (left <= 0 || poll(&pfd, 1, static_cast<int>(left)) <= 0) break;
+    char buf[64];
+    ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
+    if (n <= 0) break;
+    got.append(buf, static_cast<std::size_t>(n));
+    std::size_t esc = got.find('\x1b');
+    while (esc != std::string::npos) {
+      int len = report_length(std::string_view(got).substr(esc));
+      if (len > 0) {
+        int r = 0, k = 0;
+        std::sscanf(got.c_str() + esc, "\x1b[%d;%dR", &r, &k);
         row = r - 1;
         col = k - 1;
+        got.erase(esc, static_cast<std::size_t>(len));
         ok = true;
+        break;
       }
-      break;
+      if (len < 0) break;  // the rest of it is still on its way
+      esc = got.find('\x1b', esc + 1);
     }
+    if (ok) break;
   }
-  if (!was_raw) leave_raw();
+  typed += got;
+  if (ok) {
+    if (!g_raw.load()) {
+      g_changed.store(false);
+      tcsetattr(STDIN_FILENO, TCSANOW, &g_original);
+    }
+  } else {
+    // The answer may still come: the terminal stays unechoed until the
+    // next read, which looks for it first (take_late_report).
+    g_report_due.store(true);
+  }
   return ok;
+}
+
+bool report_due() { return g_report_due.load(); }
+
+void take_late_report(std::string& typed) {
+  if (!g_report_due.load()) return;
+  std::string got;
+  for (;;) {
+    struct pollfd pfd {STDIN_FILENO, POLLIN, 0};
+    if (poll(&pfd, 1, 0) <= 0) break;
+    char buf[256];
+    ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
+    if (n <= 0) break;
+    got.append(buf, static_cast<std::size_t>(n));
+  }
+  drop_reports(got);
+  typed += got;
+  // A line is read in the terminal's own line mode, echo included.
+  if (!g_raw.load() && g_changed.load()) {
+    g_changed.store(false);
+    tcsetattr(STDIN_FILENO, TCSANOW, &g_original);
+  }
+}
+
+bool drop_reports(std::string& text) {
+  bool dropped = false;
+  std::size_t esc = text.find('\x1b');
+  while (esc != std::string::npos) {
+    int len = report_length(std::string_view(text).substr(esc));
+    if (len > 0) {
+      text.erase(esc, static_cast<std::size_t>(len));
+      dropped = true;
+      g_report_due.store(false);
+    } else {
+      ++esc;
+    }
+    esc = text.find('\x1b', esc);
+  }
+  return dropped;
 }
 
 void flush_typed_input() {
@@ -200,20 +440,40 @@ void flush_typed_input() {
 }
 
 void restore_now() {
+  g_report_due.store(false);
   leave_raw();
-  if (g_restore_len > 0) write_all(STDOUT_FILENO, g_restore_bytes, g_restore_len);
+  if (g_changed.load() && g_have_original) {
+    g_changed.store(false);
+    tcsetattr(STDIN_FILENO, TCSANOW, &g_original);
+  }
+  if (g_restore.len > 0) write_all(STDOUT_FILENO, g_restore.data, g_restore.len);
 }
 
 void install_restore() {
   caps();
   if (!g_caps.in_tty && !g_caps.out_tty) return;
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
     struct sigaction sa {};
     sa.sa_handler = emergency_restore;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESETHAND;
     sigaction(sig, &sa, nullptr);
   }
+  // A shell without job control starts its programs with Ctrl-Z ignored;
+  // that stays so.
+  struct sigaction old {};
+  sigaction(SIGTSTP, nullptr, &old);
+  if (old.sa_handler != SIG_IGN) catch_stop();
+  struct sigaction cont {};
+  cont.sa_handler = on_continue;
+  sigemptyset(&cont.sa_mask);
+  cont.sa_flags = SA_RESTART;
+  sigaction(SIGCONT, &cont, nullptr);
+  struct sigaction winch {};
+  winch.sa_handler = on_window_change;
+  sigemptyset(&winch.sa_mask);
+  winch.sa_flags = SA_RESTART;
+  sigaction(SIGWINCH, &winch, nullptr);
 }
 
 }  // namespace con::term

@@ -10,7 +10,9 @@ namespace con::term {
 struct Caps {
   bool out_tty = false;
   bool in_tty = false;
-  bool effects = false;  // terminfo loaded for an output terminal
+  bool effects = false;  // control strings for an output terminal
+  bool ansi = false;     // no description for TERM: the common ANSI sequences
+  bool dumb = false;     // TERM=dumb: plain text
   bool colors = false;   // colours allowed (not NO_COLOR, not dumb)
   int color_count = 0;
   bool xterm_like = false;
@@ -28,24 +30,44 @@ std::string reset_colors();
 std::string color(int attribute);
 std::string scroll_line();
 std::string query_cursor();
+// False when the terminal cannot place its cursor (TERM=dumb).
+bool can_place_cursor();
+// Remembers the control string of the program's colour, written again
+// when the program comes back from a stop.
+void note_color(const std::string& seq);
 
 // Raw keyboard: unechoed, byte by byte, signals still delivered.
 void enter_raw();
 void leave_raw();
 bool raw_active();
 
-// Window size in cells (80 x 24 when unknown).
+// Window size in cells (80 x 24 when unknown), asked of the terminal again
+// only after it has changed (SIGWINCH).
 int window_cols();
 int window_rows();
 
+// How long the terminal has to answer the cursor-position query, keys
+// typed meanwhile included.
+constexpr int kReportWaitMs = 1000;
 // Asks the terminal where the cursor is (0-based); false when it does not
-// answer in time.
-bool cursor_position(int& row, int& col);
+// answer in time.  Keys typed meanwhile are appended to `typed`.  An
+// answer that comes late is dropped wherever it arrives (drop_reports).
+bool cursor_position(int& row, int& col, std::string& typed);
+// True while a cursor report is still to come.
+bool report_due();
+// Before a read of the keyboard while a report is due: takes what has
+// arrived, drops the report if it is there, appends the rest to `typed`,
+// and gives the terminal its line mode back for a line read.
+void take_late_report(std::string& typed);
+// Removes every cursor report from text; true when there was one.
+bool drop_reports(std::string& text);
 
 // Drops what was typed on the terminal but not yet read.
 void flush_typed_input();
 
-// Registers the restore for normal exit and for SIGINT, SIGTERM, SIGHUP.
+// Registers the restore for SIGINT, SIGTERM, SIGHUP and SIGQUIT (then the
+// signal ends the program as it would have), gives the terminal back on
+// Ctrl-Z and takes it again on fg (SIGCONT), and follows window changes.
 // The restore brings back the original keyboard mode, shows the cursor and
 // resets colours.
 void install_restore();

@@ -1,0 +1,54 @@
+"""Standard output that cannot be written: a full disk is told on standard
+error in one line and ends the program with status 1; a closed pipe ends
+it as it ends any filter."""
+import os
+import signal
+import subprocess
+import tempfile
+import unittest
+
+import termtest
+
+# Programs with input that brings each to its end at once.
+CASES = [
+    ("guessnum", "19\n"),
+    ("strcompare", "a\nb\n\n"),
+    ("memberdesk", "0\n"),
+    ("addrbook", "0\n"),
+    ("meetroom", "0\n\n"),
+    ("drills", "1\n1\n\n"),
+]
+
+
+def run_into(name, stdin, stdout, cwd):
+    p = subprocess.run([termtest.program(name)], input=stdin.encode(), stdout=stdout,
+                       stderr=subprocess.PIPE, env=termtest.base_env(), cwd=cwd,
+                       timeout=termtest.HANG)
+    return p.returncode, p.stderr.decode("utf-8", errors="replace")
+
+
+class WriteErrors(unittest.TestCase):
+    def test_a_full_disk_is_told_and_fails(self):
+        for name, stdin in CASES:
+            with self.subTest(program=name), tempfile.TemporaryDirectory() as cwd, \
+                    open("/dev/full", "wb") as full:
+                status, err = run_into(name, stdin, full, cwd)
+                self.assertEqual(status, 1)
+                lines = err.splitlines()
+                self.assertEqual(len(lines), 1, err)
+                self.assertTrue(lines[0].startswith(name + ": "), err)
+                self.assertIn("No space left on device", lines[0])
+
+    def test_a_closed_pipe_ends_the_program_as_a_filter(self):
+        for name, stdin in CASES:
+            with self.subTest(program=name), tempfile.TemporaryDirectory() as cwd:
+                r, w = os.pipe()
+                os.close(r)
+                with open(w, "wb") as closed:
+                    status, err = run_into(name, stdin, closed, cwd)
+                self.assertEqual(status, -signal.SIGPIPE)
+                self.assertEqual(err, "")
+
+
+if __name__ == "__main__":
+    termtest.main()
