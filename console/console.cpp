@@ -82,6 +82,7 @@ struct Console::Impl {
   std::size_t in_pos = 0;
   bool in_eof = false;
   bool skip_to_line_end = false;  // a discard met a line not yet all read
+  bool after_cr = false;  // the last byte read was a CR: an LF next is its
   bool line_start = true;  // the byte before in[0] ended a line
   std::size_t seen = 0;    // bytes of in[] a read has looked at
   std::unique_ptr<enc::Utf8ToCp949> in_conv;
@@ -117,6 +118,7 @@ struct Console::Impl {
   }
 
   // -- input --
+  void one_line_end(std::string& got);
   bool fill();
   int next();
   int peek(std::size_t ahead = 0);
@@ -130,13 +132,31 @@ struct Console::Impl {
   void ensure_row(int r);
 };
 
+// LF, CR LF and a lone CR each end one line: every line end becomes one
+// LF, also when a CR LF is cut between two reads.
+void Console::Impl::one_line_end(std::string& got) {
+  std::size_t w = 0;
+  for (char c : got) {
+    if (after_cr && c == '\n') {
+      after_cr = false;
+      continue;
+    }
+    after_cr = c == '\r';
+    got[w++] = after_cr ? '\n' : c;
+  }
+  got.resize(w);
+}
+
 bool Console::Impl::fill() {
   if (in_eof) return false;
   if (memory) {
     in_eof = true;
     return false;
   }
-  {
+  // What was written must be seen before the program waits for an answer.
+  // On a pipe or a file it waits only when the answer has not arrived yet:
+  // a script's answers then cost no write per prompt.
+  if (terminal || !platform::input_ready(in_fd)) {
     std::lock_guard<std::mutex> lock(out_mu);
     flush_locked();
   }
@@ -151,6 +171,7 @@ bool Console::Impl::fill() {
       got = in_conv ? in_conv->feed(std::string_view(buf, n))
                     : std::string(buf, n);
     }
+    one_line_end(got);
     if (skip_to_line_end) {
       std::size_t nl = got.find('\n');
       if (nl == std::string::npos) {
@@ -346,6 +367,7 @@ std::unique_ptr<Console> Console::memory(std::string input_cp949, Clock* clock,
   m.cols = options.cols;
   m.rows = options.rows;
   m.in = std::move(input_cp949);
+  m.one_line_end(m.in);
   return c;
 }
 
@@ -393,7 +415,9 @@ void Console::put_char(int c) {
 
 void Console::OUT() {
   std::lock_guard<std::mutex> lock(impl_->out_mu);
-  impl_->flush_locked();
+  // On a pipe or a file the text goes out when the program waits (for
+  // input that has not arrived, or in a sleep) and at the end.
+  if (impl_->terminal) impl_->flush_locked();
 }
 
 // ---- reading --------------------------------------------------------------
@@ -611,6 +635,13 @@ void Console::set_window_size(int cols, int rows) {
 
 void Console::platform_pause() {
   write(kPauseLine);
+  if (!impl_->in_tty) {
+    // The key must be one typed after the line appeared: the rest of a
+    // line a read has already taken (its line end at least) belongs to
+    // that read, as in the console's own runtime.
+    std::lock_guard<std::mutex> lock(impl_->in_mu);
+    impl_->drop_rest_of_line();
+  }
   get_key();
   write("\n");
   OUT();
@@ -662,7 +693,10 @@ void Console::end_keys() {
 // ---- time and chance ------------------------------------------------------
 
 void Console::sleep_ms(int ms) {
-  OUT();
+  {
+    std::lock_guard<std::mutex> lock(impl_->out_mu);
+    impl_->flush_locked();
+  }
   impl_->clock->sleep_ms(ms);
 }
 

@@ -2,8 +2,12 @@
 // scripted CP949 input.  Literals here are CP949, as in the programs.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <climits>
 #include <string>
+#include <vector>
 
 #include "console.h"
 
@@ -172,6 +176,68 @@ TEST(Discard, DropsOnlyTheRestOfTheCurrentLine) {
   e->discard_input();
   EXPECT_EQ(e->get_char(), con::kEof);
   EXPECT_TRUE(e->input_ended());
+}
+
+TEST(LineEnds, LfCrLfAndALoneCrEachEndOneLine) {
+  struct Case {
+    const char* input;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"a\nb\n", {"a", "b"}},
+      {"a\r\nb\r\n", {"a", "b"}},
+      {"a\rb\r", {"a", "b"}},
+      {"a\r\r\nb", {"a", "", "b"}},
+      {"\r\n\r\nx\n", {"", "", "x"}},
+  };
+  for (const Case& tc : cases) {
+    auto c = console_with(tc.input);
+    std::vector<std::string> lines;
+    for (std::string line; c->read_line(line, 100);) lines.push_back(line);
+    EXPECT_EQ(lines, tc.lines) << tc.input;
+  }
+  // A number and a yes/no answer typed with CR LF, as a Windows editor
+  // saves them.
+  auto c = console_with("12\r\ny\r\n");
+  int n = 0;
+  ASSERT_TRUE(c->read_number(n));
+  EXPECT_EQ(n, 12);
+  EXPECT_TRUE(c->read_yes_no());
+  EXPECT_EQ(rest(*c), "\n");
+}
+
+TEST(LineEnds, CrLfCutBetweenTwoReadsIsOneLineEnd) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  int nowhere = open("/dev/null", O_WRONLY);
+  auto c = con::Console::over_descriptors(fds[0], nowhere, false);
+  ASSERT_EQ(write(fds[1], "x\r", 2), 2);
+  std::string line;
+  ASSERT_TRUE(c->read_line(line, 100));  // the CR ended it; no wait for more
+  EXPECT_EQ(line, "x");
+  ASSERT_EQ(write(fds[1], "\ny\n", 3), 3);
+  close(fds[1]);
+  ASSERT_TRUE(c->read_line(line, 100));
+  EXPECT_EQ(line, "y");
+  EXPECT_FALSE(c->read_line(line, 100));
+  c.reset();
+  close(fds[0]);
+  close(nowhere);
+}
+
+TEST(PlatformPause, OnAPipeTakesAKeyTheProgramHasNotLookedAt) {
+  // The line end after the number belongs to the number's read.
+  auto c = console_with("4\nx\nrest\n");
+  int n = 0;
+  c->read_number(n);
+  c->platform_pause();
+  EXPECT_EQ(rest(*c), "\nrest\n");
+  // After a whole line was read there is nothing of it left to drop.
+  auto d = console_with("line\nkey\n");
+  std::string line;
+  d->read_line(line, 100);
+  d->platform_pause();
+  EXPECT_EQ(rest(*d), "ey\n");
 }
 
 TEST(ReadLine, FgetsFormKeepsTheLineEndAndNeverPassesTheBuffer) {

@@ -1,4 +1,6 @@
 """drills on a pipe, UTF-8 in and out."""
+import os
+import subprocess
 import unittest
 
 import termtest
@@ -44,6 +46,36 @@ class Drills(unittest.TestCase):
                 self.assertEqual(r.status, 0)
                 self.assertEqual(r.out, START + breakdown([1, 0, 3, 1, 0, 0, 0, 0, 2]) + SIZE
                                  + patterns([""] * 6 + ["\n\n"]) + PAUSE + "\n")
+
+
+    def test_the_pause_on_a_pipe_kept_open_waits_for_new_input(self):
+        # A script feeds both numbers and then waits: the line end after the
+        # size belongs to the size's read, so the pause waits for more.
+        p = subprocess.Popen([termtest.program("drills")], stdin=subprocess.PIPE,
+                             stdout=subprocess.PIPE, env=termtest.base_env())
+        try:
+            p.stdin.write(b"13502\n4\n")
+            p.stdin.flush()
+            seen = b""
+            while PAUSE.encode() not in seen:
+                chunk = os.read(p.stdout.fileno(), 65536)
+                self.assertTrue(chunk, "ended before the pause: %r" % seen.decode())
+                seen += chunk
+            with self.assertRaises(subprocess.TimeoutExpired):
+                p.wait(timeout=1)
+            p.stdin.write(b"\n")
+            p.stdin.close()
+            self.assertEqual(p.wait(timeout=termtest.HANG), 0)
+            out = (seen + p.stdout.read()).decode()
+            self.assertTrue(out.startswith(START + breakdown([1, 0, 3, 1, 0, 0, 0, 0, 2]) + SIZE), out)
+            self.assertTrue(out.endswith(PAUSE + "\n"), out)
+        finally:
+            if p.poll() is None:
+                p.kill()
+                p.wait()
+            p.stdout.close()
+            if not p.stdin.closed:
+                p.stdin.close()
 
 
 if __name__ == "__main__":

@@ -1,0 +1,56 @@
+"""Input from a file made with a Windows editor: every line ends in CR LF,
+and each CR LF is one line end, so every program shows the same screens as
+with LF line ends (and the address book saves the same book)."""
+import os
+import tempfile
+import unittest
+
+import termtest
+
+# Program, its input with LF line ends.
+CASES = [
+    ("addrbook", "2\nkim\n01012345678\nkim@x.kr\n\nlee\n010-1234-5678\n01098765432\n"
+                 "lee@y.kr\nnote\n"),
+    ("guessnum", "abc\n30\n10\n\n19\n"),
+    ("meetroom", "1\n1001\n1234\n2\n1001\n1234\n3\n2024\n5\n17\n4\n2024\n5\n17\n9\nx\n0\n\n"),
+    ("strcompare", "abc\nabd\n\n"),
+    ("memberdesk", "1\n1\nkim01 kim 27 m 01012345678\n2\n2\n1\n0\n"),
+    ("drills", "13502\n4\n\n"),
+]
+
+
+class CrLf(unittest.TestCase):
+    def run_in_folder(self, name, stdin):
+        with tempfile.TemporaryDirectory() as cwd:
+            r = termtest.run(name, stdin, cwd=cwd)
+            book = os.path.join(cwd, "book.txt")
+            saved = None
+            if os.path.exists(book):
+                with open(book, "rb") as f:
+                    saved = f.read()
+        return r, saved
+
+    def test_cr_lf_is_one_line_end(self):
+        for name, stdin in CASES:
+            with self.subTest(program=name):
+                lf, lf_book = self.run_in_folder(name, stdin)
+                crlf, crlf_book = self.run_in_folder(name, stdin.replace("\n", "\r\n"))
+                self.assertEqual(crlf.status, lf.status)
+                self.assertEqual(crlf.out, lf.out)
+                self.assertEqual(crlf_book, lf_book)
+
+    def test_the_address_book_takes_cr_lf_fields_whole(self):
+        # Fed with CR LF, no field takes a line end and none shifts: only
+        # the phone number typed with hyphens is refused.
+        r, book = self.run_in_folder("addrbook", CASES[0][1].replace("\n", "\r\n"))
+        self.assertEqual(r.status, 0)
+        self.assertEqual(r.out.count("잘못 입력하셨습니다."), 1, r)
+        self.assertEqual(book.decode(),
+                         "\nname [0] : kim\nphone[0] : 01012345678\nemail[0] : kim@x.kr\n"
+                         "note [0] : \n"
+                         "\nname [1] : lee\nphone[1] : 01098765432\nemail[1] : lee@y.kr\n"
+                         "note [1] : note\n")
+
+
+if __name__ == "__main__":
+    termtest.main()
