@@ -180,6 +180,13 @@ class Tmux:
             "stty": q(self.marker + ".stty"), "marker": q(self.marker)}
         self._tmux("-f", conf, "new-session", "-d", "-x", str(cols), "-y", str(rows),
                    "-c", cwd or os.getcwd(), "sh", "-c", script)
+        # Should this test be killed (a timeout, a crash) before it closes
+        # the terminal, a watcher of its own closes it.
+        self.watcher = subprocess.Popen(
+            [sys.executable, os.path.abspath(__file__), "--watch", str(os.getpid()),
+             self.sock, self.shellpid, self.dir],
+            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            start_new_session=True)
 
     def _tmux(self, *args, check=True):
         p = subprocess.run(["tmux", "-S", self.sock] + list(args), env=self.env,
@@ -276,14 +283,11 @@ class Tmux:
     def close(self):
         """Ends the terminal and everything still running in it, and
         removes the directory."""
-        if os.path.exists(self.sock):
-            self._tmux("kill-server", check=False)
-        try:
-            with open(self.shellpid) as f:
-                end_session(int(f.read().strip()))
-        except (OSError, ValueError):
-            pass
-        shutil.rmtree(self.dir, ignore_errors=True)
+        watcher = getattr(self, "watcher", None)
+        if watcher:
+            watcher.kill()
+            watcher.wait()
+        close_terminal(self.sock, self.shellpid, self.dir)
 
     def __enter__(self):
         return self
@@ -319,9 +323,36 @@ def end_session(sid, grace=10):
             pass
 
 
+def close_terminal(sock, shellpid, directory):
+    if os.path.exists(sock):
+        subprocess.run(["tmux", "-S", sock, "kill-server"],
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        with open(shellpid) as f:
+            end_session(int(f.read().strip()))
+    except (OSError, ValueError):
+        pass
+    shutil.rmtree(directory, ignore_errors=True)
+
+
+def watch(test_pid, sock, shellpid, directory):
+    """Closes a test's terminal once the test process is gone."""
+    while True:
+        try:
+            os.kill(test_pid, 0)
+        except ProcessLookupError:
+            break
+        time.sleep(1)
+    close_terminal(sock, shellpid, directory)
+
+
 def shlex_quote(s):
     return shlex.quote(s)
 
 
 def main():
     unittest.main(verbosity=2)
+
+
+if __name__ == "__main__" and sys.argv[1:2] == ["--watch"]:
+    watch(int(sys.argv[2]), *sys.argv[3:6])
