@@ -325,12 +325,9 @@ void enter_raw() {
 }
 
 void leave_raw() {
-  if (!g_raw.load()) return;
   g_raw.store(false);
-  if (!g_report_due.load()) {
-    g_changed.store(false);
-    tcsetattr(STDIN_FILENO, TCSANOW, &g_original);
-  }
+  // Also ends the unechoed wait for a late cursor report.
+  if (g_changed.exchange(false)) tcsetattr(STDIN_FILENO, TCSANOW, &g_original);
 }
 
 bool raw_active() { return g_raw.load(); }

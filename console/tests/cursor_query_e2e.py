@@ -6,6 +6,7 @@ itself, so it decides when (and whether) the answer comes."""
 import os
 import pty
 import select
+import termios
 import time
 import unittest
 
@@ -57,6 +58,11 @@ class Terminal:
 
 
 class CursorQuery(unittest.TestCase):
+    @staticmethod
+    def line_mode(fd):
+        lflag = termios.tcgetattr(fd)[3]
+        return bool(lflag & termios.ICANON) and bool(lflag & termios.ECHO)
+
     def test_a_late_answer_is_neither_shown_nor_taken_as_input(self):
         t = Terminal(self)
         t.wait_for(ASK_ENTRY)
@@ -90,6 +96,12 @@ class CursorQuery(unittest.TestCase):
         rule = t.wait_for(RULE, query)
         self.assertEqual(t.seen[query:rule].count(b"@"), 25)
         t.wait_for(ASK_ENTRY, rule)
+        # Waiting for the answer needed the terminal unechoed; the line is
+        # read with echo again.
+        end = time.time() + termtest.HANG
+        while not self.line_mode(t.fd):
+            self.assertLess(time.time(), end, "the terminal stays unechoed")
+            time.sleep(0.02)
         # Line input works as before: the next picture is drawn.
         t.type(b"2\r")
         t.wait_for(ASK_N, rule)

@@ -1,6 +1,8 @@
 """slotline as a user meets it: on pipes, and on a real terminal under tmux."""
 import os
+import pty
 import re
+import select
 import signal
 import tempfile
 import time
@@ -191,6 +193,42 @@ class Terminal(unittest.TestCase):
                     t.kill(sig)
                 self.assertEqual(t.wait_exit(), 128 + sig)
                 self.assert_terminal_restored(t)
+
+
+class DumbTerminal(unittest.TestCase):
+    def test_plain_text_with_a_line_end_for_each_clear(self):
+        # TERM=dumb: keys are still read one at a time, but the screen gets
+        # plain text only; each pass's clear shows as a line end.
+        env = termtest.base_env({"TERM": "dumb"})
+        pid, fd = pty.fork()
+        if pid == 0:
+            os.execve(termtest.program("slotline"), ["slotline"], env)
+        seen = b""
+        try:
+            end = time.time() + termtest.HANG
+            def read_until(text, count=1):
+                nonlocal seen
+                while seen.count(text) < count:
+                    self.assertLess(time.time(), end, seen[-500:])
+                    ready, _, _ = select.select([fd], [], [], 1)
+                    if ready:
+                        seen += os.read(fd, 65536)
+            read_until(PROMPT.rstrip().encode())
+            os.write(fd, b"7\r")
+            read_until(PANEL_END.encode(), 3)
+            os.write(fd, b"q")
+            _, status = os.waitpid(pid, 0)
+            pid = 0
+            self.assertEqual(os.waitstatus_to_exitcode(status), 0)
+        finally:
+            if pid:
+                os.kill(pid, signal.SIGKILL)
+                os.waitpid(pid, 0)
+            os.close(fd)
+        self.assertNotIn(b"\x1b", seen)
+        # A pass ends with the panel and three line ends; the clear of the
+        # next pass adds one more before its board.
+        self.assertIn((PANEL_END + "\n\n\n\n").encode().replace(b"\n", b"\r\n"), seen)
 
 
 if __name__ == "__main__":
