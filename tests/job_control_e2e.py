@@ -46,7 +46,9 @@ class Shell:
         self.type_line("%s; echo %s" % (command, done))
         end = time.time() + termtest.HANG
         while time.time() < end:
-            if any(row == done for row in self.tmux.history()):
+            # Typed ahead while a program still ran, the command's output
+            # may follow the shell's prompt on the same row.
+            if any(row.split("$ ")[-1] == done for row in self.tmux.history()):
                 return
             time.sleep(0.05)
         self.test.fail("%r never finished:\n%s" % (command, "\n".join(self.tmux.screen())))
@@ -59,8 +61,9 @@ class Shell:
         end = time.time() + termtest.HANG
         while time.time() < end:
             for row in self.tmux.history():
-                if row.startswith(mark):
-                    return int(row[len(mark):])
+                found = re.search(re.escape(mark) + r"(\d+)$", row)
+                if found:
+                    return int(found.group(1))
             time.sleep(0.05)
         self.test.fail("no status:\n" + "\n".join(self.tmux.screen()))
 
