@@ -33,6 +33,8 @@ class CrLf(unittest.TestCase):
     def test_cr_lf_is_one_line_end(self):
         for name, stdin in CASES:
             with self.subTest(program=name):
+                if not os.path.exists(termtest.program(name)):
+                    self.skipTest("%s is not built" % name)
                 lf, lf_book = self.run_in_folder(name, stdin)
                 crlf, crlf_book = self.run_in_folder(name, stdin.replace("\n", "\r\n"))
                 self.assertEqual(crlf.status, lf.status)
@@ -40,6 +42,8 @@ class CrLf(unittest.TestCase):
                 self.assertEqual(crlf_book, lf_book)
 
     def test_the_address_book_takes_cr_lf_fields_whole(self):
+        if not os.path.exists(termtest.program("addrbook")):
+            self.skipTest("addrbook is not built")
         # Fed with CR LF, no field takes a line end and none shifts: only
         # the phone number typed with hyphens is refused.
         r, book = self.run_in_folder("addrbook", CASES[0][1].replace("\n", "\r\n"))

@@ -93,6 +93,8 @@ class Shell:
 
 
 def program(name):
+    if not os.path.exists(termtest.program(name)):
+        raise unittest.SkipTest("%s is not built" % name)
     return termtest.program(name)
 
 

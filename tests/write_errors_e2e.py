@@ -20,6 +20,12 @@ CASES = [
 ]
 
 
+def built(test, name):
+    """Skips the case of a program this build does not have."""
+    if not os.path.exists(termtest.program(name)):
+        test.skipTest("%s is not built" % name)
+
+
 def run_into(name, stdin, stdout, cwd):
     p = subprocess.run([termtest.program(name)], input=stdin.encode(), stdout=stdout,
                        stderr=subprocess.PIPE, env=termtest.base_env(), cwd=cwd,
@@ -32,6 +38,7 @@ class WriteErrors(unittest.TestCase):
         for name, stdin in CASES:
             with self.subTest(program=name), tempfile.TemporaryDirectory() as cwd, \
                     open("/dev/full", "wb") as full:
+                built(self, name)
                 status, err = run_into(name, stdin, full, cwd)
                 self.assertEqual(status, 1)
                 lines = err.splitlines()
@@ -42,6 +49,7 @@ class WriteErrors(unittest.TestCase):
     def test_a_closed_pipe_ends_the_program_as_a_filter(self):
         for name, stdin in CASES:
             with self.subTest(program=name), tempfile.TemporaryDirectory() as cwd:
+                built(self, name)
                 r, w = os.pipe()
                 os.close(r)
                 with open(w, "wb") as closed:
