@@ -23,6 +23,8 @@ class Terminal:
     """matrixfill on a pseudo-terminal; `seen` is everything it showed."""
 
     def __init__(self, test):
+        if not os.path.exists(termtest.program("matrixfill")):
+            raise unittest.SkipTest("matrixfill is not built")
         env = termtest.base_env({"TERM": "xterm-256color"})
         self.pid, self.fd = pty.fork()
         if self.pid == 0:
