@@ -1,0 +1,468 @@
+// The console's operations on Windows, through the console API itself.
+//
+// A console window is driven by calls that act at once (cursor, colour,
+// clearing), so every screen operation first writes out the text the core
+// has gathered, then makes its call: the order the program wrote in is
+// kept.  Text for a console goes in and out as UTF-16 (WriteConsoleW,
+// ReadConsoleW, ReadConsoleInputW), so Korean shows whatever code page the
+// console has.  Pipes and files carry the user's encoding: CP949 unchanged
+// when the ANSI code page is 949, UTF-8 otherwise.
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+// <windows.h> defines OUT as an empty macro; here it is the console's flush.
+#undef OUT
+#include <io.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "codepage.h"
+#include "console.h"
+#include "platform.h"
+
+namespace con::platform {
+namespace {
+
+constexpr WORD kNormalColor = 7;
+
+// What the standard handles are, learnt once, and how the console was
+// found, so every way out can put it back.
+struct Std {
+  HANDLE in = INVALID_HANDLE_VALUE;
+  HANDLE out = INVALID_HANDLE_VALUE;
+  bool in_console = false;
+  bool out_console = false;
+  DWORD in_mode = 0;  // the input mode as found
+  bool colors = true;
+  // The core's text is CP949 (see text_is_cp949); a pipe or file on the
+  // other side of a console then takes UTF-8 converted here.
+  bool cp949 = false;
+  bool pipe_utf8 = false;
+};
+
+Std probe() {
+  Std s;
+  s.in = GetStdHandle(STD_INPUT_HANDLE);
+  s.out = GetStdHandle(STD_OUTPUT_HANDLE);
+  DWORD mode = 0;
+  s.in_console = s.in != nullptr && s.in != INVALID_HANDLE_VALUE &&
+                 GetConsoleMode(s.in, &s.in_mode) != 0;
+  s.out_console = s.out != nullptr && s.out != INVALID_HANDLE_VALUE &&
+                  GetConsoleMode(s.out, &mode) != 0;
+  const char* no_color = std::getenv("NO_COLOR");
+  s.colors = no_color == nullptr || *no_color == '\0';
+  bool ansi_949 = enc::system_wants_cp949();
+  s.cp949 = ansi_949 || s.in_console || s.out_console;
+  s.pipe_utf8 = s.cp949 && !ansi_949;
+  return s;
+}
+
+const Std& std_handles() {
+  static const Std s = probe();
+  return s;
+}
+
+HANDLE handle_of(int fd) {
+  if (fd == kStdin) return std_handles().in;
+  if (fd == kStdout) return std_handles().out;
+  return reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+}
+
+std::atomic<bool> g_raw{false};
+// Set once the program is on its way out after Ctrl-C, Ctrl-Break or the
+// window closing: the console has been restored and stays so.
+std::atomic<bool> g_leaving{false};
+
+// ---- text conversion at the console's edge ---------------------------------
+
+std::wstring utf8_to_wide(std::string_view utf8) {
+  if (utf8.empty()) return {};
+  int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
+                              nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(n), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
+                      wide.data(), n);
+  return wide;
+}
+
+std::string wide_to_utf8(std::wstring_view wide) {
+  if (wide.empty()) return {};
+  int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
+                              nullptr, 0, nullptr, nullptr);
+  std::string utf8(static_cast<std::size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
+                      utf8.data(), n, nullptr, nullptr);
+  return utf8;
+}
+
+// The console's UTF-16 to the core's CP949, through the same tables as
+// every other conversion (they come from code page 949), so a character
+// CP949 lacks becomes "?" as it does on a pipe.  A surrogate pair split
+// across two reads waits for its second half.
+class WideToCp949 {
+ public:
+  std::string feed(std::wstring_view wide) {
+    std::wstring text = pending_;
+    text.append(wide);
+    pending_.clear();
+    if (!text.empty() && text.back() >= 0xD800 && text.back() <= 0xDBFF) {
+      pending_.assign(1, text.back());
+      text.pop_back();
+    }
+    return conv_.feed(wide_to_utf8(text));
+  }
+
+ private:
+  std::wstring pending_;
+  enc::Utf8ToCp949 conv_;
+};
+
+// ---- the console as found, and putting it back ------------------------------
+
+void restore_console() {
+  const Std& s = std_handles();
+  if (s.out_console) {
+    SetConsoleTextAttribute(s.out, kNormalColor);
+    CONSOLE_CURSOR_INFO cursor;
+    if (GetConsoleCursorInfo(s.out, &cursor)) {
+      cursor.bVisible = TRUE;
+      SetConsoleCursorInfo(s.out, &cursor);
+    }
+  }
+  if (s.in_console) SetConsoleMode(s.in, s.in_mode);
+  g_raw = false;
+}
+
+// Runs on a thread of its own when Ctrl-C, Ctrl-Break or closing the
+// window ends the program: the console is restored first.  Ctrl-C and
+// Ctrl-Break then end the process with the status the system gives them;
+// for the window closing the system ends it.
+BOOL WINAPI on_console_event(DWORD event) {
+  switch (event) {
+    case CTRL_C_EVENT:
+    case CTRL_BREAK_EVENT:
+      g_leaving = true;
+      restore_console();
+      ExitProcess(STATUS_CONTROL_C_EXIT);
+    case CTRL_CLOSE_EVENT:
+    case CTRL_LOGOFF_EVENT:
+    case CTRL_SHUTDOWN_EVENT:
+      g_leaving = true;
+      restore_console();
+      return FALSE;
+    default:
+      return FALSE;
+  }
+}
+
+// ---- writing ------------------------------------------------------------------
+
+bool write_console(HANDLE h, std::string_view cp949) {
+  static enc::Cp949ToUtf8 conv(false);
+  std::wstring wide = utf8_to_wide(conv.feed(cp949));
+  const wchar_t* p = wide.data();
+  std::size_t left = wide.size();
+  while (left > 0) {
+    DWORD chunk = static_cast<DWORD>(left < 8192 ? left : 8192);
+    DWORD done = 0;
+    if (!WriteConsoleW(h, p, chunk, &done, nullptr) || done == 0) return false;
+    p += done;
+    left -= done;
+  }
+  return true;
+}
+
+bool write_file(HANDLE h, std::string_view bytes) {
+  const char* p = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    DWORD chunk = static_cast<DWORD>(left < (1u << 20) ? left : (1u << 20));
+    DWORD done = 0;
+    if (!WriteFile(h, p, chunk, &done, nullptr)) return false;
+    p += done;
+    left -= done;
+  }
+  return true;
+}
+
+// Screen operations act at once: what the program wrote before them must
+// be on the screen first.
+void write_pending(std::string& pending) {
+  if (pending.empty()) return;
+  if (!write_output(kStdout, pending)) output_gone();
+  pending.clear();
+}
+
+// ---- reading ------------------------------------------------------------------
+
+// Bytes converted from the console but not yet handed to the core.
+std::string g_in_ready;
+bool g_in_ended = false;
+
+// One line typed in the console, as CP949.  A line that starts with
+// Ctrl-Z ends the input, as it does for every console program; text
+// typed before a Ctrl-Z later in the line is kept, and the input ends
+// after it.
+bool read_console_line() {
+  static WideToCp949 conv;
+  const Std& s = std_handles();
+  wchar_t buf[4096];
+  for (;;) {
+    DWORD got = 0;
+    if (!ReadConsoleW(s.in, buf, sizeof buf / sizeof buf[0], &got, nullptr)) {
+      // Ctrl-C interrupts the read; its handler is ending the program.
+      if (GetLastError() == ERROR_OPERATION_ABORTED || g_leaving) {
+        Sleep(50);
+        continue;
+      }
+      return false;
+    }
+    if (got == 0) {
+      if (g_leaving) {
+        Sleep(50);
+        continue;
+      }
+      return false;
+    }
+    std::wstring line(buf, got);
+    std::size_t ctrl_z = line.find(L'\x1a');
+    if (ctrl_z != std::wstring::npos) {
+      line.resize(ctrl_z);
+      g_in_ended = true;
+    }
+    // Enter arrives as CR LF: one line end, as the core knows it.
+    if (line.size() >= 2 && line.compare(line.size() - 2, 2, L"\r\n") == 0) {
+      line.erase(line.size() - 2, 1);
+    }
+    g_in_ready += conv.feed(line);
+    return true;
+  }
+}
+
+bool read_pipe(HANDLE h) {
+  static enc::Utf8ToCp949 conv;
+  char buf[8192];
+  DWORD got = 0;
+  if (!ReadFile(h, buf, sizeof buf, &got, nullptr) || got == 0) {
+    // A character cut off by the end becomes "?".
+    if (std_handles().pipe_utf8) g_in_ready += conv.finish();
+    g_in_ended = true;
+    return false;
+  }
+  std::string_view bytes(buf, got);
+  g_in_ready += std_handles().pipe_utf8 ? conv.feed(bytes) : std::string(bytes);
+  return true;
+}
+
+long take_ready(char* buf, std::size_t size) {
+  std::size_t n = g_in_ready.size() < size ? g_in_ready.size() : size;
+  g_in_ready.copy(buf, n);
+  g_in_ready.erase(0, n);
+  return static_cast<long>(n);
+}
+
+// ---- keys ---------------------------------------------------------------------
+
+// The character a key event brings, 0 for none.  A character typed with
+// Alt and the number pad arrives when Alt is let go.
+wchar_t char_of(const KEY_EVENT_RECORD& key) {
+  if (key.bKeyDown) return key.uChar.UnicodeChar;
+  if (key.wVirtualKeyCode == VK_MENU) return key.uChar.UnicodeChar;
+  return 0;
+}
+
+// ---- the console window ---------------------------------------------------------
+
+bool buffer_info(CONSOLE_SCREEN_BUFFER_INFO& info) {
+  return GetConsoleScreenBufferInfo(std_handles().out, &info) != 0;
+}
+
+}  // namespace
+
+bool output_is_terminal() { return std_handles().out_console; }
+bool input_is_terminal() { return std_handles().in_console; }
+bool text_is_cp949() { return std_handles().cp949; }
+
+void start_process() {
+  std_handles();
+  SetConsoleCtrlHandler(on_console_event, TRUE);
+  // The core resets colours and gives the keys back at a normal end; the
+  // input mode as found comes back here as well, whatever changed it.
+  std::atexit([] {
+    if (!g_leaving) {
+      const Std& s = std_handles();
+      if (s.in_console) SetConsoleMode(s.in, s.in_mode);
+    }
+  });
+}
+
+long read_input(int fd, char* buf, std::size_t size) {
+  if (fd != kStdin) {
+    DWORD got = 0;
+    if (!ReadFile(handle_of(fd), buf, static_cast<DWORD>(size), &got, nullptr)) return 0;
+    return static_cast<long>(got);
+  }
+  const Std& s = std_handles();
+  while (g_in_ready.empty() && !g_in_ended) {
+    if (s.in_console) {
+      if (!read_console_line()) g_in_ended = true;
+    } else {
+      read_pipe(s.in);
+    }
+  }
+  return take_ready(buf, size);
+}
+
+bool write_output(int fd, std::string_view bytes) {
+  if (g_leaving) return true;
+  if (fd != kStdout) return write_file(handle_of(fd), bytes);
+  const Std& s = std_handles();
+  if (s.out_console) return write_console(s.out, bytes);
+  if (s.pipe_utf8) {
+    static enc::Cp949ToUtf8 conv(true);
+    return write_file(s.out, conv.feed(bytes));
+  }
+  return write_file(s.out, bytes);
+}
+
+void output_gone() {
+  restore_console();
+  // Nobody reads any more: end quietly, as a filter whose reader left.
+  ExitProcess(1);
+}
+
+void note_text(std::string_view) {}
+
+void clear(std::string& pending) {
+  write_pending(pending);
+  if (g_leaving) return;
+  HANDLE out = std_handles().out;
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (!buffer_info(info)) return;
+  DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
+  COORD origin{0, 0};
+  DWORD done = 0;
+  FillConsoleOutputCharacterW(out, L' ', cells, origin, &done);
+  FillConsoleOutputAttribute(out, info.wAttributes, cells, origin, &done);
+  // The window goes back to the top of the buffer, as "cls" leaves it.
+  SMALL_RECT window = info.srWindow;
+  window.Bottom = static_cast<SHORT>(window.Bottom - window.Top);
+  window.Top = 0;
+  SetConsoleWindowInfo(out, TRUE, &window);
+  SetConsoleCursorPosition(out, origin);
+}
+
+void place_cursor(std::string& pending, int x, int y) {
+  write_pending(pending);
+  if (g_leaving) return;
+  HANDLE out = std_handles().out;
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (!buffer_info(info)) return;
+  if (x > 0x7FFE) x = 0x7FFE;
+  if (y > 0x7FFE) y = 0x7FFE;
+  // A cell beyond the buffer: the buffer grows to hold it, so the text
+  // lands where the program placed it.
+  if (x >= info.dwSize.X || y >= info.dwSize.Y) {
+    COORD size{static_cast<SHORT>(x >= info.dwSize.X ? x + 1 : info.dwSize.X),
+               static_cast<SHORT>(y >= info.dwSize.Y ? y + 1 : info.dwSize.Y)};
+    SetConsoleScreenBufferSize(out, size);
+  }
+  // The console scrolls its window to show the cursor.
+  SetConsoleCursorPosition(out, COORD{static_cast<SHORT>(x), static_cast<SHORT>(y)});
+}
+
+bool set_color(std::string& pending, int attribute) {
+  if (!std_handles().colors) return false;
+  write_pending(pending);
+  if (g_leaving) return true;
+  SetConsoleTextAttribute(std_handles().out, static_cast<WORD>(attribute & 0xFF));
+  return true;
+}
+
+void reset_color(std::string& pending) {
+  write_pending(pending);
+  if (g_leaving) return;
+  SetConsoleTextAttribute(std_handles().out, kNormalColor);
+}
+
+void show_cursor(std::string& pending, bool visible) {
+  write_pending(pending);
+  if (g_leaving) return;
+  CONSOLE_CURSOR_INFO cursor;
+  if (!GetConsoleCursorInfo(std_handles().out, &cursor)) return;
+  cursor.bVisible = visible ? TRUE : FALSE;
+  SetConsoleCursorInfo(std_handles().out, &cursor);
+}
+
+void set_window_size(std::string& pending, int cols, int rows) {
+  write_pending(pending);
+  if (g_leaving) return;
+  HANDLE out = std_handles().out;
+  COORD largest = GetLargestConsoleWindowSize(out);
+  if (largest.X > 0 && cols > largest.X) cols = largest.X;
+  if (largest.Y > 0 && rows > largest.Y) rows = largest.Y;
+  if (cols < 1 || rows < 1) return;
+  // As "mode con" does it: the window shrinks first so the buffer may
+  // shrink, then buffer and window take the new size.
+  SMALL_RECT tiny{0, 0, 0, 0};
+  SetConsoleWindowInfo(out, TRUE, &tiny);
+  SetConsoleScreenBufferSize(out, COORD{static_cast<SHORT>(cols), static_cast<SHORT>(rows)});
+  SMALL_RECT window{0, 0, static_cast<SHORT>(cols - 1), static_cast<SHORT>(rows - 1)};
+  SetConsoleWindowInfo(out, TRUE, &window);
+}
+
+void raw_keys_on() {
+  const Std& s = std_handles();
+  if (!s.in_console || g_raw.exchange(true)) return;
+  // Keys come one by one, unechoed; Ctrl-C still reaches its handler.
+  DWORD mode = s.in_mode & ~static_cast<DWORD>(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT);
+  SetConsoleMode(s.in, mode | ENABLE_PROCESSED_INPUT);
+}
+
+void raw_keys_off() {
+  const Std& s = std_handles();
+  if (!s.in_console || !g_raw.exchange(false)) return;
+  SetConsoleMode(s.in, s.in_mode);
+}
+
+bool raw_keys_active() { return g_raw.load(); }
+
+long read_key(char* buf, std::size_t size) {
+  static WideToCp949 conv;
+  static std::string ready;
+  const Std& s = std_handles();
+  while (ready.empty()) {
+    INPUT_RECORD record;
+    DWORD got = 0;
+    if (!ReadConsoleInputW(s.in, &record, 1, &got)) return 0;
+    if (got == 0 || record.EventType != KEY_EVENT) continue;
+    wchar_t ch = char_of(record.Event.KeyEvent);
+    if (ch != 0) ready += conv.feed(std::wstring_view(&ch, 1));
+  }
+  std::size_t n = ready.size() < size ? ready.size() : size;
+  ready.copy(buf, n);
+  ready.erase(0, n);
+  return static_cast<long>(n);
+}
+
+void discard_typed_input() {
+  if (!std_handles().in_console) return;
+  // The rest of a line longer than one read goes too.
+  g_in_ready.clear();
+  FlushConsoleInputBuffer(std_handles().in);
+}
+
+void sleep_ms(int ms) {
+  if (ms > 0) Sleep(static_cast<DWORD>(ms));
+}
+
+std::tm local_time(std::time_t t) {
+  std::tm tm{};
+  localtime_s(&tm, &t);
+  return tm;
+}
+
+}  // namespace con::platform
