@@ -120,7 +120,7 @@ class AddrBook(unittest.TestCase):
 
         runs = []
         for run in "AB":
-            p = subprocess.Popen([termtest.program("addrbook")], cwd=self.dir,
+            p = subprocess.Popen(termtest.command(termtest.program("addrbook")), cwd=self.dir,
                                  stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                  env=termtest.base_env())
             prompted = threading.Event()
@@ -129,12 +129,12 @@ class AddrBook(unittest.TestCase):
             runs.append((run, p, prompted, reader))
         try:
             for run, p, _, _ in runs:
-                p.stdin.write(("\n".join(lines(run)[:-1]) + "\n").encode())
+                p.stdin.write(termtest.feed(("\n".join(lines(run)[:-1]) + "\n").encode()))
                 p.stdin.flush()
             for run, p, prompted, _ in runs:
                 self.assertTrue(prompted.wait(60), "run %s never asked for its last note" % run)
             for run, p, _, _ in runs:
-                p.stdin.write((lines(run)[-1] + "\n").encode())
+                p.stdin.write(termtest.feed((lines(run)[-1] + "\n").encode()))
                 p.stdin.close()
             deadline = time.time() + 60
             while not (os.path.exists(self.book) and
