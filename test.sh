@@ -3,7 +3,9 @@
 # every test; then the quality gates: the whole suite again under
 # AddressSanitizer and UndefinedBehaviorSanitizer, the threaded game under
 # ThreadSanitizer, and a short fuzz run of the console's input reader and
-# text conversion.  Safe to run again; a fresh machine needs nothing else.
+# text conversion; last the Windows build, cross-compiled with MinGW-w64
+# and tested under wine.  Safe to run again; a fresh machine needs nothing
+# else.
 #
 # Every stage runs even when an earlier one failed; the end shows each
 # stage's result, and the command fails when any stage did.  A new gate is
@@ -98,6 +100,35 @@ thread_sanitizer() {
   check_reports "$reports" "$status"
 }
 
+# The Windows programs: cross-built with MinGW-w64 (the posix thread model,
+# for std::thread) and tested under wine, in a wine prefix of its own inside
+# the build directory.  Recommended packages would pull in a desktop's worth.
+windows() {
+  local packages=(g++-mingw-w64-x86-64-posix wine) missing=() p sudo=""
+  for p in "${packages[@]}"; do
+    dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+  done
+  if ((${#missing[@]})); then
+    [ "$(id -u)" = 0 ] || sudo=sudo
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  fi
+  # No debug information: it makes linking the static .exe files slow.
+  cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+    -DCMAKE_BUILD_TYPE=Release
+  cmake --build build-win -j"$jobs"
+  export WINEPREFIX=$PWD/build-win/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  mkdir -p "$WINEPREFIX"
+  # Wine's background processes keep the output of the first program wine
+  # starts open, and ctest would wait for them: one server for the whole
+  # run, a first run with its output going nowhere, and the server ended
+  # whichever way this stage ends.
+  trap 'wineserver -k 2>/dev/null || true' EXIT
+  wineserver -p
+  wine build-win/bin/guessnum.exe </dev/null >/dev/null 2>&1 || true
+  ctest --test-dir build-win --output-on-failure -j"$jobs" --timeout 600
+}
+
 stage packages install_packages
 stage build build
 stage tests unit_and_e2e_tests
@@ -105,6 +136,7 @@ stage package tests/package.sh build
 stage asan+ubsan sanitizers
 stage tsan thread_sanitizer
 stage fuzz fuzz/run.sh
+stage windows windows
 
 echo "=== results"
 printf '%s\n' "${results[@]}"
