@@ -175,13 +175,35 @@ bool write_console(HANDLE h, std::string_view cp949) {
   return true;
 }
 
+// A write that failed for a reason other than a closed pipe: the user is
+// told what failed, and the program ends with status 1, never 0.
+[[noreturn]] void output_failed(DWORD error) {
+  restore_console();
+  char reason[256] = "";
+  FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
+                 reason, sizeof reason, nullptr);
+  std::string text = "출력을 쓰지 못했습니다: ";
+  text += reason[0] != '\0' ? reason : std::to_string(error);
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  text = to_user_encoding(text + "\n");
+  DWORD done = 0;
+  WriteFile(GetStdHandle(STD_ERROR_HANDLE), text.data(), static_cast<DWORD>(text.size()), &done,
+            nullptr);
+  ExitProcess(1);
+}
+
 bool write_file(HANDLE h, std::string_view bytes) {
   const char* p = bytes.data();
   std::size_t left = bytes.size();
   while (left > 0) {
     DWORD chunk = static_cast<DWORD>(left < (1u << 20) ? left : (1u << 20));
     DWORD done = 0;
-    if (!WriteFile(h, p, chunk, &done, nullptr)) return false;
+    if (!WriteFile(h, p, chunk, &done, nullptr)) {
+      DWORD error = GetLastError();
+      // The reader of the pipe has gone.
+      if (error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE) return false;
+      output_failed(error);
+    }
     p += done;
     left -= done;
   }
@@ -297,6 +319,20 @@ void start_process() {
       if (s.in_console) SetConsoleMode(s.in, s.in_mode);
     }
   });
+}
+
+bool input_ready(int fd) {
+  if (fd == kStdin && (!g_in_ready.empty() || g_in_ended)) return true;
+  HANDLE h = handle_of(fd);
+  if (fd == kStdin && std_handles().in_console) {
+    DWORD events = 0;
+    return GetNumberOfConsoleInputEvents(h, &events) && events > 0;
+  }
+  if (GetFileType(h) == FILE_TYPE_DISK) return true;  // a file never waits
+  // When in doubt the answer is "would wait": output then goes out before
+  // the read, which costs a write and never leaves a prompt unseen.
+  DWORD available = 0;
+  return PeekNamedPipe(h, nullptr, 0, nullptr, &available, nullptr) && available > 0;
 }
 
 long read_input(int fd, char* buf, std::size_t size) {
@@ -455,8 +491,21 @@ void discard_typed_input() {
   FlushConsoleInputBuffer(std_handles().in);
 }
 
+// The deadline the calling thread's last wait ended at, in milliseconds
+// since the system started; 0 before its first wait.
+static thread_local ULONGLONG t_deadline_ms = 0;
+
 void sleep_ms(int ms) {
-  if (ms > 0) Sleep(static_cast<DWORD>(ms));
+  if (ms <= 0) return;
+  ULONGLONG now = GetTickCount64();
+  ULONGLONG length = static_cast<ULONGLONG>(ms);
+  // A wait that follows soon after the previous one ends ms after that
+  // deadline, so the time spent drawing in between does not add up.
+  ULONGLONG start = now - t_deadline_ms < length ? t_deadline_ms : now;
+  t_deadline_ms = start + length;
+  // Sleep, not a wait with a timeout: the same call a sped-up test clock
+  // speeds up.
+  if (t_deadline_ms > now) Sleep(static_cast<DWORD>(t_deadline_ms - now));
 }
 
 std::tm local_time(std::time_t t) {
