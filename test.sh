@@ -126,7 +126,9 @@ windows() {
   trap 'wineserver -k 2>/dev/null || true' EXIT
   wineserver -p
   wine build-win/bin/guessnum.exe </dev/null >/dev/null 2>&1 || true
-  ctest --test-dir build-win --output-on-failure -j"$jobs" --timeout 600
+  # Now and then wine fails to start a program at all (no output, a
+  # failed status): such a test gets one more try.
+  ctest --test-dir build-win --output-on-failure -j"$jobs" --timeout 600 --repeat until-pass:2
 }
 
 stage packages install_packages

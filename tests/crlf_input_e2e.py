@@ -28,6 +28,9 @@ class CrLf(unittest.TestCase):
             if os.path.exists(book):
                 with open(book, "rb") as f:
                     saved = f.read()
+                # On Windows the book is a text file with CR LF line ends.
+                if termtest.emulated():
+                    saved = saved.replace(b"\r\n", b"\n")
         return r, saved
 
     def test_cr_lf_is_one_line_end(self):

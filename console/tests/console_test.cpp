@@ -4,6 +4,9 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+#ifdef _WIN32
+#include <io.h>
+#endif
 
 #include <climits>
 #include <string>
@@ -206,10 +209,18 @@ TEST(LineEnds, LfCrLfAndALoneCrEachEndOneLine) {
   EXPECT_EQ(rest(*c), "\n");
 }
 
+#ifdef _WIN32
+int make_pipe(int fds[2]) { return _pipe(fds, 4096, _O_BINARY); }
+constexpr const char* kNowhere = "NUL";
+#else
+int make_pipe(int fds[2]) { return pipe(fds); }
+constexpr const char* kNowhere = "/dev/null";
+#endif
+
 TEST(LineEnds, CrLfCutBetweenTwoReadsIsOneLineEnd) {
   int fds[2];
-  ASSERT_EQ(pipe(fds), 0);
-  int nowhere = open("/dev/null", O_WRONLY);
+  ASSERT_EQ(make_pipe(fds), 0);
+  int nowhere = open(kNowhere, O_WRONLY);
   auto c = con::Console::over_descriptors(fds[0], nowhere, false);
   ASSERT_EQ(write(fds[1], "x\r", 2), 2);
   std::string line;

@@ -51,7 +51,7 @@ class Drills(unittest.TestCase):
     def test_the_pause_on_a_pipe_kept_open_waits_for_new_input(self):
         # A script feeds both numbers and then waits: the line end after the
         # size belongs to the size's read, so the pause waits for more.
-        p = subprocess.Popen([termtest.program("drills")], stdin=subprocess.PIPE,
+        p = subprocess.Popen(termtest.command(termtest.program("drills")), stdin=subprocess.PIPE,
                              stdout=subprocess.PIPE, env=termtest.base_env())
         try:
             p.stdin.write(b"13502\n4\n")
