@@ -53,8 +53,20 @@ class Shell:
             time.sleep(0.05)
         self.test.fail("%r never finished:\n%s" % (command, "\n".join(self.tmux.screen())))
 
+    def wait_prompt(self):
+        """Waits until the shell shows its prompt again: keys typed while a
+        program still runs may go to the program, or be dropped by it."""
+        end = time.time() + termtest.HANG
+        while time.time() < end:
+            rows = [r.rstrip() for r in self.tmux.screen() if r.strip()]
+            if rows and rows[-1] == "$":
+                return
+            time.sleep(0.05)
+        self.test.fail("no prompt:\n" + "\n".join(self.tmux.screen()))
+
     def status(self):
         """The status the shell saw for the last job."""
+        self.wait_prompt()
         self.commands += 1
         mark = "st%d=" % self.commands
         self.type_line("echo %s$?" % mark)
