@@ -87,9 +87,12 @@ def faketime_env(speed=None, frozen=None):
     if not lib or not (speed or frozen):
         return {}
     # A sanitizer build refuses a library loaded before its runtime unless
-    # told that is fine.
+    # told that is fine.  Its leak check at the end stops every thread in a
+    # way libfaketime disturbs: now and then the program aborts there
+    # ("The futex facility returned an unexpected error code"), so on a
+    # fake clock the leaks are left to the runs on the real one.
     asan = os.environ.get("ASAN_OPTIONS", "")
-    asan = (asan + ":" if asan else "") + "verify_asan_link_order=0"
+    asan = (asan + ":" if asan else "") + "verify_asan_link_order=0:detect_leaks=0"
     return {"LD_PRELOAD": lib, "FAKETIME": frozen or "+0 x%s" % speed,
             "ASAN_OPTIONS": asan}
 
