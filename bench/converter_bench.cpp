@@ -39,6 +39,17 @@ const std::string& utf8_megabyte() {
   return text;
 }
 
+// Feeds text to a streaming converter PIECE bytes at a time; the bytes out.
+template <typename Converter>
+std::size_t feed_in_pieces(Converter& conv, std::string_view text, std::size_t piece) {
+  std::size_t total = 0;
+  while (!text.empty()) {
+    total += conv.feed(text.substr(0, piece)).size();
+    text.remove_prefix(std::min(piece, text.size()));
+  }
+  return total;
+}
+
 void BM_Cp949ToUtf8_Whole(benchmark::State& state) {
   const std::string& text = cp949_megabyte();
   for (auto _ : state) {
@@ -54,14 +65,7 @@ void BM_Cp949ToUtf8_Writes(benchmark::State& state) {
   const std::size_t piece = static_cast<std::size_t>(state.range(0));
   for (auto _ : state) {
     con::enc::Cp949ToUtf8 conv(true);
-    std::string_view rest = text;
-    std::size_t total = 0;
-    while (!rest.empty()) {
-      std::string out = conv.feed(rest.substr(0, piece));
-      total += out.size();
-      rest.remove_prefix(std::min(piece, rest.size()));
-    }
-    benchmark::DoNotOptimize(total);
+    benchmark::DoNotOptimize(feed_in_pieces(conv, text, piece));
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
@@ -81,14 +85,7 @@ void BM_Utf8ToCp949_Reads(benchmark::State& state) {
   const std::size_t piece = static_cast<std::size_t>(state.range(0));
   for (auto _ : state) {
     con::enc::Utf8ToCp949 conv;
-    std::string_view rest = text;
-    std::size_t total = 0;
-    while (!rest.empty()) {
-      std::string out = conv.feed(rest.substr(0, piece));
-      total += out.size();
-      rest.remove_prefix(std::min(piece, rest.size()));
-    }
-    benchmark::DoNotOptimize(total);
+    benchmark::DoNotOptimize(feed_in_pieces(conv, text, piece));
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
