@@ -7,15 +7,24 @@
 # and tested under wine.  Safe to run again; a fresh machine needs nothing
 # else.
 #
+#   ./test.sh               every stage, in order (what CI runs)
+#   ./test.sh STAGE...      only the stages named, in the order given
+#   ./test.sh --list        the names of the stages
+#
 # Every stage runs even when an earlier one failed; the end shows each
 # stage's result, and the command fails when any stage did.  A new gate is
-# a function run with `stage NAME function`.
+# a function listed in `stages` below.  A stage that needs the main build
+# (tests, package) builds it first when it is missing.
 set -uo pipefail
 cd "$(dirname "$0")"
 
 jobs=$(nproc)
 results=()
 failed=0
+# Stages run in subshells: the mark tells later ones the build stage ran.
+built_mark=$(mktemp)
+rm -f "$built_mark"
+trap 'rm -f "$built_mark"' EXIT
 
 # stage NAME COMMAND...: runs COMMAND in a subshell that stops at its first
 # failing command, and records how it went.
@@ -50,9 +59,17 @@ install_packages() {
 build() {
   cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
   cmake --build build -j"$jobs"
+  touch "$built_mark"
+}
+
+# The stages that use the main build bring it up to date first when the
+# build stage has not run in this invocation (./test.sh tests).
+ensure_build() {
+  [ -e "$built_mark" ] || build
 }
 
 unit_and_e2e_tests() {
+  ensure_build
   ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600
 }
 
@@ -86,6 +103,11 @@ sanitizers() {
   UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:log_path=$reports/ubsan" \
     ctest --test-dir build-asan --output-on-failure -j"$jobs" --timeout 900 || status=$?
   check_reports "$reports" "$status"
+}
+
+package() {
+  ensure_build
+  tests/package.sh build
 }
 
 thread_sanitizer() {
@@ -136,14 +158,48 @@ windows() {
   ctest --test-dir build-win --output-on-failure -j"$jobs" --timeout 600 --repeat until-pass:2
 }
 
-stage packages install_packages
-stage build build
-stage tests unit_and_e2e_tests
-stage package tests/package.sh build
-stage asan+ubsan sanitizers
-stage tsan thread_sanitizer
-stage fuzz fuzz/run.sh
-stage windows windows
+# name:function, in the order a full run takes them.
+stages=(
+  packages:install_packages
+  build:build
+  tests:unit_and_e2e_tests
+  package:package
+  asan+ubsan:sanitizers
+  tsan:thread_sanitizer
+  fuzz:fuzz/run.sh
+  windows:windows
+)
+
+usage() {
+  echo "usage: ./test.sh [--list | STAGE...]" >&2
+  echo "stages: ${stages[*]%%:*}" >&2
+}
+
+selected=()
+if (($# == 0)); then
+  selected=("${stages[@]}")
+else
+  for arg in "$@"; do
+    case $arg in
+      --list) printf '%s\n' "${stages[@]%%:*}"; exit 0 ;;
+      -h|--help) usage; exit 0 ;;
+    esac
+    found=""
+    for entry in "${stages[@]}"; do
+      [ "${entry%%:*}" = "$arg" ] && found=$entry
+    done
+    if [ -z "$found" ]; then
+      echo "./test.sh: no stage named '$arg'" >&2
+      usage
+      exit 2
+    fi
+    selected+=("$found")
+  done
+fi
+
+for entry in "${selected[@]}"; do
+  stage "${entry%%:*}" "${entry#*:}"
+done
 
 echo "=== results"
 printf '%s\n' "${results[@]}"
