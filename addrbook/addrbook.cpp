@@ -79,84 +79,24 @@ void read_entries(con::Console& con, std::vector<book_entry>& table,
   }
 }
 
-// Each block reaches the book whole, with one write, so two runs saving at
-// the same time put their blocks one after the other and never cut into
-// each other's.
-#ifdef _WIN32
-// The C library's append mode seeks to the end, then writes, and its text
-// mode cuts a block into several writes: the block is written here in one
-// piece, and the runs take turns from the seek to the end of the write by
-// locking one byte far beyond any book (readers are never kept out).  The
-// book is a text file, so its lines end in CR LF.
-using BookFile = HANDLE;
-
-BookFile open_book() {
-  HANDLE file = CreateFileA(kBookFile, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                            nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  return file == INVALID_HANDLE_VALUE ? nullptr : file;
-}
-
-bool append_block(BookFile file, const std::string& cp949) {
-  std::string text = con::to_user_encoding(cp949);
-  std::string bytes;
-  bytes.reserve(text.size() + text.size() / 8);
-  for (char c : text) {
-    if (c == '\n') bytes.push_back('\r');
-    bytes.push_back(c);
-  }
-  OVERLAPPED turn{};
-  turn.Offset = MAXDWORD;
-  turn.OffsetHigh = 0x7FFFFFFF;
-  if (!LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &turn)) return false;
-  LARGE_INTEGER end{};
-  bool ok = SetFilePointerEx(file, end, nullptr, FILE_END) != 0;
-  DWORD done = 0;
-  ok = ok && WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &done, nullptr) &&
-       done == bytes.size();
-  UnlockFileEx(file, 0, 1, 0, &turn);
-  return ok;
-}
-
-bool close_book(BookFile file) { return CloseHandle(file) != 0; }
-#else
-// Room for the longest block in the user's encoding many times over: the
-// stream holds a whole block and is flushed after it, and the file is
-// opened for appending.
-constexpr std::size_t kBlockBuffer = 64 * 1024;
-using BookFile = std::FILE*;
-
-BookFile open_book() {
-  std::FILE* file = std::fopen(kBookFile, "a");
-  if (file) std::setvbuf(file, nullptr, _IOFBF, kBlockBuffer);
-  return file;
-}
-
-bool append_block(BookFile file, const std::string& cp949) {
-  std::string bytes = con::to_user_encoding(cp949);
-  return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() &&
-         std::fflush(file) == 0;
-}
-
-bool close_book(BookFile file) { return std::fclose(file) == 0; }
-#endif
-
-// Shows every entry and appends it to the book; 1 when the book could
-// not be written.
+// Shows every entry and appends it to the book, each block whole or not at
+// all; 1 when the book could not be written.  After the first failure the
+// rest is only shown, so the book never skips an index.
 int save(con::Console& con, const std::vector<book_entry>& table) {
-  BookFile file = open_book();
-  bool written = true;
+  // The book is made even when nothing is appended to it.
+  con::Appended result = table.empty() ? con::append_text_block(kBookFile, "")
+                                       : con::Appended::kWhole;
   for (std::size_t i = 0; i < table.size(); ++i) {
     int index = static_cast<int>(i);
     con.write(screen_block(table[i], index));
-    if (file && !append_block(file, file_block(table[i], index)))
-      written = false;
+    if (result == con::Appended::kWhole)
+      result = con::append_text_block(kBookFile, file_block(table[i], index));
   }
-  if (!file) {
+  if (result == con::Appended::kNotOpened) {
     con.line("book.txt 파일을 열 수 없어 저장하지 못했습니다.");
     return 1;
   }
-  if (!close_book(file)) written = false;
-  if (!written) {
+  if (result == con::Appended::kNotWritten) {
     con.line("book.txt 파일에 저장하지 못했습니다.");
     return 1;
   }
@@ -210,7 +150,9 @@ std::string screen_block(const book_entry& entry, int index) {
 }
 
 std::string file_block(const book_entry& entry, int index) {
-  return "\n" + entry_lines(entry, index);
+  std::string block = "\n";
+  block += entry_lines(entry, index);
+  return block;
 }
 
 int enter_name(con::Console& con, std::string& name, int index) {

@@ -750,4 +750,10 @@ int Console::cursor_x() const { return impl_->col; }
 int Console::cursor_y() const { return impl_->row; }
 Clock& Console::clock() { return *impl_->clock; }
 
+// ---- files ----------------------------------------------------------------
+
+Appended append_text_block(const char* path, std::string_view cp949) {
+  return platform::append_block(path, to_user_encoding(cp949));
+}
+
 }  // namespace con

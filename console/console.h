@@ -248,4 +248,17 @@ bool locale_is_cp949();
 // (the address book): CP949 unchanged under a CP949 locale, UTF-8 otherwise.
 std::string to_user_encoding(std::string_view cp949);
 
+// What became of a block given to append_text_block.
+enum class Appended : int {
+  kWhole,       // the whole block is at the end of the file
+  kNotOpened,   // the file could not be opened (or made): nothing written
+  kNotWritten,  // opened, but the block could not be written whole
+};
+// Appends a block of CP949 text to the text file at path (made when
+// missing), in the user's encoding and with the platform's line ends.  The
+// block lands whole or not at all, also when other runs append at the same
+// time; on failure standard error gets one line naming the file and the
+// system's reason.  An empty block only makes sure the file exists.
+Appended append_text_block(const char* path, std::string_view cp949);
+
 }  // namespace con

@@ -25,6 +25,11 @@
 #include <string>
 #include <string_view>
 
+namespace con {
+// What became of an appended block (console.h).
+enum class Appended : int;
+}  // namespace con
+
 namespace con::platform {
 
 // The standard input and output, as the descriptors read_input and
@@ -116,6 +121,19 @@ bool raw_keys_active();
 long read_key(char* buf, std::size_t size);
 // Drops everything typed on the terminal but not yet read.  Never waits.
 void discard_typed_input();
+
+// ---- files -----------------------------------------------------------------
+
+// Appends one block of text to the file at path, made when missing: the
+// bytes in the user's encoding with "\n" line ends, which the file gets as
+// the platform's text line ends (CR LF on Windows).  The block lands whole
+// or not at all: several runs appending at once take turns, so blocks never
+// cut into each other, and a block the system would take only in part (a
+// full disk) is taken back, the file cut to where it ended before, as long
+// as that part is still the file's end.  On failure one line on standard
+// error names the file and the system's reason.  An empty block only makes
+// sure the file exists.
+Appended append_block(const char* path, std::string_view bytes);
 
 // ---- time ------------------------------------------------------------------
 

@@ -1,4 +1,5 @@
 """addrbook on a pipe, in a temporary directory: the book it appends to."""
+import errno
 import os
 import re
 import shutil
@@ -28,8 +29,22 @@ class AddrBook(unittest.TestCase):
     def tearDown(self):
         shutil.rmtree(self.dir)
 
+    def reset_dir(self):
+        shutil.rmtree(self.dir)
+        os.mkdir(self.dir)
+
     def run_book(self, stdin):
         return termtest.run("addrbook", stdin, cwd=self.dir)
+
+    def run_book_as(self, user, stdin):
+        """Runs addrbook with USER (a command prefix that changes the user)."""
+        p = subprocess.run(user + termtest.command(termtest.program("addrbook")),
+                           input=termtest.feed(stdin.encode()), stdout=subprocess.PIPE,
+                           stderr=subprocess.PIPE, env=termtest.base_env(), cwd=self.dir,
+                           timeout=termtest.HANG)
+        result = termtest.Result(p.returncode, p.stdout, p.stderr)
+        termtest.check_not_crashed("addrbook", result)
+        return result
 
     def read_book_bytes(self):
         """The book's bytes, each line end as "\n".  The book is a text
@@ -74,12 +89,93 @@ class AddrBook(unittest.TestCase):
             self.assertEqual(r.out, "입력 수 : 메모리가 부족합니다!\n")
             self.assertFalse(os.path.exists(self.book))
 
-    def test_book_that_cannot_be_opened(self):
-        os.mkdir(self.book)
-        r = self.run_book("1\nA\n01011112222\na@b.c\nn\n")
-        self.assertNotEqual(r.status, 0)
-        self.assertTrue(r.out.endswith(
-            "note [0] : n\nbook.txt 파일을 열 수 없어 저장하지 못했습니다.\n"), r)
+    def test_books_that_cannot_be_opened(self):
+        # What the book is, and the system's reason it cannot be opened.
+        def directory():
+            os.mkdir(self.book)
+            return errno.EISDIR
+
+        def read_only_file():
+            with open(self.book, "w") as f:
+                f.write("earlier\n")
+            os.chmod(self.book, 0o444)
+            return errno.EACCES
+
+        def symlink_loop():
+            os.symlink("book.txt", self.book)
+            return errno.ELOOP
+
+        for make in (directory, read_only_file, symlink_loop):
+            with self.subTest(make.__name__):
+                self.reset_dir()
+                reason = make()
+                user = []
+                if make is read_only_file and os.geteuid() == 0:
+                    # root writes to any file: the run is a plain user's.
+                    if termtest.emulated() or not shutil.which("setpriv"):
+                        continue
+                    os.chmod(self.dir, 0o755)
+                    user = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"]
+                r = self.run_book_as(user, "1\nA\n01011112222\na@b.c\nn\n")
+                self.assertEqual(r.status, 1, r)
+                self.assertTrue(r.out.endswith(
+                    "note [0] : n\nbook.txt 파일을 열 수 없어 저장하지 못했습니다.\n"), r)
+                self.assertIn("book.txt", r.err)
+                if not termtest.emulated():
+                    self.assertIn(os.strerror(reason), r.err)
+                self.assertEqual(len(r.err.splitlines()), 1, r)
+
+    def test_full_file_system_keeps_the_book_whole(self):
+        # A small tmpfs, mounted in a mount namespace of the test's own so
+        # nothing outlives it, holds a book with earlier content and a file
+        # that fills the rest; the run's blocks cannot all fit.
+        if termtest.emulated():
+            self.skipTest("wine's server works outside the test's mount namespace")
+        if os.geteuid() != 0 or not shutil.which("unshare"):
+            self.skipTest("mounting a small file system needs root and unshare")
+        count = 100
+        earlier = "earlier line\n"
+        entries = [("N%d" % i, "010%08d" % i, "e%d@x.kr" % i, "note %d" % i)
+                   for i in range(count)]
+        with open(os.path.join(self.dir, "input"), "wb") as f:
+            f.write(termtest.feed(("%d\n" % count + "".join(
+                "%s\n%s\n%s\n%s\n" % e for e in entries)).encode()))
+        script = r"""
+            set -e
+            mkdir small && mount -t tmpfs -o size=64k small small && cd small
+            printf '%s' "$EARLIER" > book.txt
+            dd if=/dev/zero of=filler bs=4096 2>/dev/null || true
+            status=0
+            "$@" < ../input > ../out 2> ../err || status=$?
+            cp book.txt ../book.txt
+            exit $status
+        """
+        p = subprocess.run(
+            ["unshare", "--mount", "--propagation", "private", "sh", "-c", script, "sh"] +
+            termtest.command(termtest.program("addrbook")),
+            cwd=self.dir, env=termtest.base_env({"EARLIER": earlier}),
+            timeout=termtest.HANG)
+        with open(os.path.join(self.dir, "out"), encoding="utf-8") as f:
+            out = f.read()
+        with open(os.path.join(self.dir, "err"), encoding="utf-8") as f:
+            err = f.read()
+        self.assertEqual(p.returncode, 1, (out[-300:], err))
+        self.assertTrue(out.endswith("book.txt 파일에 저장하지 못했습니다.\n"), out[-300:])
+        self.assertEqual(err.count("\n"), 1, err)
+        self.assertIn("book.txt", err)
+        self.assertIn(os.strerror(errno.ENOSPC), err)
+        book = self.read_book()
+        self.assertTrue(book.startswith(earlier), book[:100])
+        saved = ""
+        for i, (name, phone, email, note) in enumerate(entries):
+            block = ("\nname [%d] : %s\nphone[%d] : %s\nemail[%d] : %s\nnote [%d] : %s\n"
+                     % (i, name, i, phone, i, email, i, note))
+            if earlier + saved == book:
+                break
+            saved += block
+        self.assertEqual(book, earlier + saved, "not whole blocks: %r" % book[-200:])
+        self.assertGreater(len(saved), 0)
+        self.assertLess(len(saved), count * 60)
 
     def test_end_of_input_mid_entry_keeps_the_finished_ones(self):
         r = self.run_book("5\nA\n01011112222\na@b.c\nn\nB\n0103333")

@@ -1,8 +1,11 @@
 // The console's operations on a POSIX terminal: descriptors, terminfo
-// strings appended to the pending output, termios for raw keys, nanosleep.
+// strings appended to the pending output, termios for raw keys, nanosleep,
+// and appending blocks to a text file.
 #include "platform.h"
 
 #include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -45,15 +48,20 @@ bool take_typed(char* buf, std::size_t size, long& n) {
   return true;
 }
 
+// One line on standard error: the program, what failed (CP949), and the
+// system's reason, which strerror gives in the locale's own encoding.
+void tell_failure(const std::string& what, int error) {
+  std::string text = std::string(program_invocation_short_name) + ": ";
+  text += to_user_encoding(what) + ": " + std::strerror(error) + "\n";
+  ssize_t ignored = ::write(STDERR_FILENO, text.data(), text.size());
+  (void)ignored;
+}
+
 // A write that failed for a reason other than a closed pipe: the user is
 // told what failed, and the program ends with status 1, never 0.
 [[noreturn]] void output_failed(int error) {
   term::restore_now();
-  std::string text = std::string(program_invocation_short_name) +
-                     ": 출력을 쓰지 못했습니다: " + std::strerror(error) + "\n";
-  if (!enc::locale_is_cp949()) text = enc::to_utf8(text);
-  ssize_t ignored = ::write(STDERR_FILENO, text.data(), text.size());
-  (void)ignored;
+  tell_failure("출력을 쓰지 못했습니다", error);
   _exit(1);
 }
 
@@ -252,6 +260,70 @@ std::tm local_time(std::time_t t) {
   std::tm tm{};
   localtime_r(&t, &tm);
   return tm;
+}
+
+// ---- files ------------------------------------------------------------------
+
+namespace {
+
+// Runs appending to the same file take turns from finding its end to the
+// end of their write, so the end each one found stays its own.  Readers
+// take no lock and are never kept out.  Where the file system has no locks
+// the block still goes out in one write.
+void take_turn(int fd) {
+  struct flock turn {};
+  turn.l_type = F_WRLCK;
+  turn.l_whence = SEEK_SET;  // the whole file
+  while (fcntl(fd, F_SETLKW, &turn) == -1 && errno == EINTR) {
+  }
+}
+
+// Writes all of bytes; the count written, with the system's reason in
+// error when that is not all.
+std::size_t write_all(int fd, std::string_view bytes, int& error) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) {
+      error = w < 0 ? errno : EIO;
+      break;
+    }
+    done += static_cast<std::size_t>(w);
+  }
+  return done;
+}
+
+// The part of a block that did get written is cut off again, but only
+// while it still ends the file: anything appended after it is left alone.
+void take_back(int fd, off_t start, std::size_t written) {
+  struct stat st {};
+  if (start < 0 || written == 0 || fstat(fd, &st) != 0) return;
+  if (st.st_size == start + static_cast<off_t>(written)) {
+    int ignored = ftruncate(fd, start);
+    (void)ignored;
+  }
+}
+
+}  // namespace
+
+Appended append_block(const char* path, std::string_view bytes) {
+  int fd = ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    int error = errno;
+    tell_failure(path + std::string(" 파일을 열 수 없습니다"), error);
+    return Appended::kNotOpened;
+  }
+  take_turn(fd);
+  off_t start = lseek(fd, 0, SEEK_END);
+  int error = 0;
+  std::size_t written = write_all(fd, bytes, error);
+  if (error != 0) take_back(fd, start, written);
+  // A file system that writes late (NFS) may tell of a failure only here.
+  if (::close(fd) != 0 && error == 0 && errno != EINTR) error = errno;
+  if (error == 0) return Appended::kWhole;
+  tell_failure(path + std::string(" 파일에 쓰지 못했습니다"), error);
+  return Appended::kNotWritten;
 }
 
 }  // namespace con::platform

@@ -175,20 +175,25 @@ bool write_console(HANDLE h, std::string_view cp949) {
   return true;
 }
 
-// A write that failed for a reason other than a closed pipe: the user is
-// told what failed, and the program ends with status 1, never 0.
-[[noreturn]] void output_failed(DWORD error) {
-  restore_console();
+// One line on standard error: what failed, and the system's reason.
+void tell_failure(std::string what, DWORD error) {
   char reason[256] = "";
   FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
                  reason, sizeof reason, nullptr);
-  std::string text = "출력을 쓰지 못했습니다: ";
+  std::string text = what + ": ";
   text += reason[0] != '\0' ? reason : std::to_string(error);
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
   text = to_user_encoding(text + "\n");
   DWORD done = 0;
   WriteFile(GetStdHandle(STD_ERROR_HANDLE), text.data(), static_cast<DWORD>(text.size()), &done,
             nullptr);
+}
+
+// A write that failed for a reason other than a closed pipe: the user is
+// told what failed, and the program ends with status 1, never 0.
+[[noreturn]] void output_failed(DWORD error) {
+  restore_console();
+  tell_failure("출력을 쓰지 못했습니다", error);
   ExitProcess(1);
 }
 
@@ -512,6 +517,72 @@ std::tm local_time(std::time_t t) {
   std::tm tm{};
   localtime_s(&tm, &t);
   return tm;
+}
+
+// ---- files ------------------------------------------------------------------
+
+namespace {
+
+// A text file's lines end in CR LF.
+std::string with_crlf(std::string_view text) {
+  std::string bytes;
+  bytes.reserve(text.size() + text.size() / 8);
+  for (char c : text) {
+    if (c == '\n') bytes.push_back('\r');
+    bytes.push_back(c);
+  }
+  return bytes;
+}
+
+// The part of a block that did get written is cut off again, but only
+// while it still ends the file: anything appended after it is left alone.
+void take_back(HANDLE file, LARGE_INTEGER start, DWORD written) {
+  LARGE_INTEGER size{};
+  if (written == 0 || !GetFileSizeEx(file, &size)) return;
+  if (size.QuadPart != start.QuadPart + written) return;
+  if (SetFilePointerEx(file, start, nullptr, FILE_BEGIN)) SetEndOfFile(file);
+}
+
+// Writes the block at the end of the file.  The C library's append mode
+// seeks to the end, then writes, so runs appending at the same time take
+// turns from the seek to the end of the write (or its taking back) by
+// locking one byte far beyond any file; readers are never kept out.
+// 0 when the block is there whole, otherwise the system's reason.
+DWORD write_at_end(HANDLE file, const std::string& bytes) {
+  OVERLAPPED turn{};
+  turn.Offset = MAXDWORD;
+  turn.OffsetHigh = 0x7FFFFFFF;
+  if (!LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &turn)) return GetLastError();
+  DWORD error = 0;
+  LARGE_INTEGER zero{}, start{};
+  DWORD done = 0;
+  if (!SetFilePointerEx(file, zero, &start, FILE_END)) {
+    error = GetLastError();
+  } else if (!WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &done, nullptr)) {
+    error = GetLastError();
+  } else if (done != bytes.size()) {
+    error = ERROR_DISK_FULL;
+  }
+  if (error != 0) take_back(file, start, done);
+  UnlockFileEx(file, 0, 1, 0, &turn);
+  return error;
+}
+
+}  // namespace
+
+Appended append_block(const char* path, std::string_view bytes) {
+  HANDLE file = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    DWORD error = GetLastError();
+    tell_failure(path + std::string(" 파일을 열 수 없습니다"), error);
+    return Appended::kNotOpened;
+  }
+  DWORD error = bytes.empty() ? 0 : write_at_end(file, with_crlf(bytes));
+  if (!CloseHandle(file) && error == 0) error = GetLastError();
+  if (error == 0) return Appended::kWhole;
+  tell_failure(path + std::string(" 파일에 쓰지 못했습니다"), error);
+  return Appended::kNotWritten;
 }
 
 }  // namespace con::platform
