@@ -117,13 +117,8 @@ thread_sanitizer() {
   cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCONSOLE_TSAN=ON \
     -DPROGRAM_DIRS=slotline
   cmake --build build-tsan -j"$jobs"
-  # ThreadSanitizer runs a program's signal handlers late, at its own safe
-  # points, so a game stopped with Ctrl-Z and continued with fg does not
-  # behave as the real build does: job control is checked in the plain and
-  # the AddressSanitizer runs instead.
   TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:log_path=$reports/tsan" \
-    ctest --test-dir build-tsan --output-on-failure -j"$jobs" --timeout 900 \
-      -E '^job_control_e2e$' || status=$?
+    ctest --test-dir build-tsan --output-on-failure -j"$jobs" --timeout 900 || status=$?
   check_reports "$reports" "$status"
 }
 

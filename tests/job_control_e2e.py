@@ -5,8 +5,11 @@ Ctrl-\\ (SIGQUIT) restores the terminal like Ctrl-C, then ends the program
 as SIGQUIT does.  Every case runs under bash and under dash, which does not
 repair a terminal left raw."""
 import os
+import random
 import re
 import shutil
+import signal
+import sys
 import tempfile
 import time
 import unittest
@@ -121,7 +124,117 @@ def wait_pay_line(t, stops, timeout=termtest.HANG):
     raise AssertionError("no pay line with %d stopped:\n%s" % (stops, "\n".join(t.screen())))
 
 
+def wait_line_mode(t, wanted, timeout=termtest.HANG):
+    """Waits until the pane's terminal is in line mode with echo (wanted
+    True) or raw and unechoed (False)."""
+    end = time.time() + timeout
+    while time.time() < end:
+        if t.line_mode() == (wanted, wanted):
+            return
+        time.sleep(0.01)
+    raise AssertionError("icanon, echo stayed %r, wanted %r" % (t.line_mode(), wanted))
+
+
+def start_game(t):
+    """Starts slotline's game at level 7 in a pane running slotline."""
+    t.wait_for("난이도 선택")
+    t.type("7")
+    t.send("Enter")
+    wait_pay_line(t, 0)
+
+
+def stop_a_column_then_quit(test, t):
+    """One press, no Enter, stops the first column at once; "q" ends the
+    game, which leaves the terminal in line mode with echo."""
+    t.send("Space")
+    wait_pay_line(t, 1, timeout=10)
+    t.type("q")
+    test.assertEqual(t.wait_exit(), 0)
+    test.assertEqual(t.line_mode(), (True, True))
+
+
+def stopped(pid):
+    """True once every thread of PID is stopped."""
+    states = []
+    for task in os.listdir("/proc/%d/task" % pid):
+        try:
+            with open("/proc/%d/task/%s/stat" % (pid, task)) as f:
+                states.append(f.read().rsplit(")", 1)[1].split()[0])
+        except FileNotFoundError:
+            pass
+    return bool(states) and all(s == "T" for s in states)
+
+
+def wait_stopped(pid, timeout=termtest.HANG):
+    end = time.time() + timeout
+    while not stopped(pid):
+        if time.time() > end:
+            raise AssertionError("the program never stopped")
+        time.sleep(0.001)
+
+
+# Starts a program in a process group of its own, in the terminal's
+# foreground, below a parent of another group that only waits for it: the
+# program can be stopped (its group is not orphaned), and nothing takes the
+# terminal from it while it is stopped, as a shell would.
+LAUNCH = r"""
+import os, signal, sys
+pid = os.fork()
+if pid == 0:
+    os.setpgid(0, 0)
+    signal.signal(signal.SIGTTOU, signal.SIG_IGN)
+    os.tcsetpgrp(0, os.getpgrp())
+    signal.signal(signal.SIGTTOU, signal.SIG_DFL)
+    os.execv(sys.argv[2], sys.argv[2:])
+with open(sys.argv[1] + ".tmp", "w") as f:
+    f.write(str(pid))
+os.rename(sys.argv[1] + ".tmp", sys.argv[1])
+sys.exit(os.waitstatus_to_exitcode(os.waitpid(pid, 0)[1]))
+"""
+
+
 class JobControl(unittest.TestCase):
+    def test_ctrl_z_where_no_shell_does_job_control(self):
+        # The game is the pane's own command, as under `ssh -t` or
+        # `xterm -e`: no shell could continue it, so the kernel drops the
+        # stop, and the game plays on with its keys raw and unechoed.
+        with termtest.Tmux([program("slotline")]) as t:
+            start_game(t)
+            t.send("C-z")
+            time.sleep(0.5)  # time for Ctrl-Z to be handled
+            self.assertEqual(t.line_mode(), (False, False))
+            stop_a_column_then_quit(self, t)
+
+    def test_a_second_stop_right_after_a_continue(self):
+        # Stopped, continued, and stopped again within a millisecond, as a
+        # quick Ctrl-Z after fg: whenever the game is stopped the terminal
+        # is in line mode with echo, and raw again once it runs on.
+        rounds = int(os.environ.get("JOB_RACE_ROUNDS", "20"))
+        with tempfile.TemporaryDirectory(prefix="jobrace-") as scratch:
+            pidfile = os.path.join(scratch, "pid")
+            with termtest.Tmux([sys.executable, "-c", LAUNCH, pidfile, program("slotline")]) as t:
+                start_game(t)
+                with open(pidfile) as f:
+                    pid = int(f.read())
+                rng = random.Random(22)
+                for n in range(rounds):
+                    os.kill(pid, signal.SIGTSTP)
+                    wait_stopped(pid)
+                    self.assertEqual(t.line_mode(), (True, True), "round %d, first stop" % n)
+                    gap = rng.uniform(0, 0.001)
+                    os.kill(pid, signal.SIGCONT)
+                    until = time.perf_counter() + gap
+                    while time.perf_counter() < until:
+                        pass
+                    os.kill(pid, signal.SIGTSTP)
+                    wait_stopped(pid)
+                    self.assertEqual(t.line_mode(), (True, True),
+                                     "round %d, stopped %.0f us after a continue" % (n, gap * 1e6))
+                    os.kill(pid, signal.SIGCONT)
+                    wait_line_mode(t, False, timeout=10)
+                wait_pay_line(t, 0)
+                stop_a_column_then_quit(self, t)
+
     def test_ctrl_z_and_fg_in_slotline(self):
         for argv in SHELLS:
             with self.subTest(shell=argv[0]):

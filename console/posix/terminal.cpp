@@ -3,6 +3,7 @@
 #define NCURSES_NOMACROS
 #include <curses.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/ioctl.h>
 #include <term.h>
 #include <termios.h>
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
 
 namespace con::term {
@@ -24,26 +26,35 @@ namespace {
 Caps g_caps;
 bool g_probed = false;
 
-// The keyboard modes: as the program found it, and raw.  g_changed says the
-// terminal is in a mode of ours (raw keys, or waiting for a cursor report)
-// and must be given back; the signal handlers read it.
+// The keyboard modes: as the program found it, and ours (unechoed, byte by
+// byte), which raw keys and the wait for a cursor report both use.
 struct termios g_original;
 struct termios g_raw_mode;
 bool g_have_original = false;
 std::atomic<bool> g_raw{false};
+
+// Every change of the keyboard mode happens under g_mode_mu: the program's
+// threads ask for a mode (g_ours: ours, or as found) and the job-control
+// thread gives the terminal back for a stop and takes it again after, so
+// the two never cross.  g_changed says the terminal may be in our mode: it
+// is set before tcsetattr switches to ours and cleared only once tcsetattr
+// has put the original back, so a signal handler reading it at any moment
+// restores whenever there is something to restore.
+std::mutex g_mode_mu;
+bool g_ours = false;
+// The program's colour, written again when it comes back from a stop
+// (under g_mode_mu).
+std::string g_colour;
 std::atomic<bool> g_changed{false};
 
-// Fixed byte strings for the signal handlers, which only write them and
-// call tcsetattr: the restore (cursor shown, colours reset), and the
-// program's colour to take again after a stop.  The colour is kept twice
-// and switched with one atomic store, so a handler never reads half of it.
+// The restore (cursor shown, colours reset) as a fixed byte string, made
+// before any signal is caught: the signal handlers only write it and call
+// tcsetattr.
 struct Bytes {
   char data[96];
   std::size_t len = 0;
 };
 Bytes g_restore;
-Bytes g_resume[2];
-std::atomic<int> g_resume_now{0};
 
 // The window size, asked again only after the window changed.
 std::atomic<bool> g_window_changed{true};
@@ -152,12 +163,19 @@ void probe() {
   keep(g_restore, restore);
 }
 
+// The terminal's keyboard mode as the program found it.  Only tcsetattr:
+// safe in a signal handler.
+void original_mode() {
+  if (g_changed.load() && g_have_original &&
+      tcsetattr(STDIN_FILENO, TCSANOW, &g_original) == 0) {
+    g_changed.store(false);
+  }
+}
+
 // Gives the terminal back: the keyboard mode as found, cursor shown,
 // colours reset.  Only tcsetattr and write: safe in a signal handler.
 void give_back() {
-  if (g_changed.load() && g_have_original) {
-    tcsetattr(STDIN_FILENO, TCSANOW, &g_original);
-  }
+  original_mode();
   if (g_restore.len > 0) write_all(STDOUT_FILENO, g_restore.data, g_restore.len);
 }
 
@@ -167,46 +185,97 @@ void emergency_restore(int sig) {
   std::raise(sig);
 }
 
-void on_stop(int);
+// Puts the keyboard in the mode the program asked for (g_mode_mu held).
+// `action` is tcsetattr's: TCSAFLUSH also drops keys typed before.
+void apply_mode(int action = TCSANOW) {
+  if (!g_have_original) return;
+  if (!g_ours) {
+    original_mode();
+    return;
+  }
+  g_changed.store(true);
+  if (tcsetattr(STDIN_FILENO, action, &g_raw_mode) != 0 && errno != EINTR) {
+    g_changed.store(false);  // nothing was changed
+  }
+}
 
-void catch_stop() {
-  struct sigaction sa {};
-  sa.sa_handler = on_stop;
-  sigemptyset(&sa.sa_mask);
-  sa.sa_flags = SA_RESTART;
-  sigaction(SIGTSTP, &sa, nullptr);
+// ---- job control ----------------------------------------------------------
+//
+// Ctrl-Z (SIGTSTP) and fg (SIGCONT) are taken by a thread of the console's
+// own, which waits for them with sigwait: every other thread keeps them
+// blocked, so whichever thread the kernel would have picked, and however
+// close together they come, they are handled one at a time, in order, by
+// ordinary code that may take g_mode_mu.  SIGTSTP keeps its default action
+// (a stop); this thread lets it through only once the terminal is given
+// back.
+
+// The signals the job-control thread takes: SIGCONT, and SIGTSTP unless
+// the parent had it ignored (a shell without job control), which stays so.
+sigset_t g_job_signals;
+sigset_t g_stop_signal;
+
+// The terminal is taken again as the program had it, raw while a game
+// holds the keys, colour included (g_mode_mu held).  Only when the program
+// is in the foreground: a program continued in the background leaves the
+// terminal to the shell.
+void take_again() {
+  g_window_changed.store(true);
+  if (!g_caps.in_tty || tcgetpgrp(STDIN_FILENO) != getpgrp()) return;
+  apply_mode();
+  if (!g_colour.empty()) write_all(STDOUT_FILENO, g_colour.data(), g_colour.size());
 }
 
 // Ctrl-Z: the terminal goes back to the shell as it was found, then the
-// program stops as it would have without this handler.
-void on_stop(int) {
-  int saved = errno;
+// program stops as it would have without the console.  Where no stop
+// happens (a process group the kernel calls orphaned, as under `ssh -t`,
+// `xterm -e` or a tmux pane running the program itself, where a stop could
+// never be undone), the signal is dropped and the program plays on at once.
+void stop_process() {
+  std::lock_guard<std::mutex> lock(g_mode_mu);
   give_back();
-  std::signal(SIGTSTP, SIG_DFL);
-  sigset_t stop;
-  sigemptyset(&stop);
-  sigaddset(&stop, SIGTSTP);
-  sigprocmask(SIG_UNBLOCK, &stop, nullptr);
-  std::raise(SIGTSTP);
-  // Here the program runs again (on_continue has taken the terminal).
-  catch_stop();
-  errno = saved;
+  // Sent to this thread, which blocks it; unblocked, its default action
+  // stops the whole process, and this call returns once it runs again.
+  pthread_kill(pthread_self(), SIGTSTP);
+  pthread_sigmask(SIG_UNBLOCK, &g_stop_signal, nullptr);
+  pthread_sigmask(SIG_BLOCK, &g_stop_signal, nullptr);
+  take_again();
 }
 
-// fg: the terminal is taken again as the program had it, raw while a game
-// holds the keys.  Only when the program is in the foreground: a program
-// continued in the background leaves the terminal to the shell.
-void on_continue(int) {
-  int saved = errno;
-  g_window_changed.store(true);
-  if (g_caps.in_tty && tcgetpgrp(STDIN_FILENO) == getpgrp()) {
-    if (g_changed.load() && g_have_original) {
-      tcsetattr(STDIN_FILENO, TCSANOW, g_raw.load() ? &g_raw_mode : &g_original);
+void* job_control(void*) {
+  for (;;) {
+    int sig = 0;
+    if (sigwait(&g_job_signals, &sig) != 0) continue;
+    if (sig == SIGTSTP) {
+      stop_process();
+    } else {
+      std::lock_guard<std::mutex> lock(g_mode_mu);
+      take_again();
     }
-    const Bytes& colour = g_resume[g_resume_now.load()];
-    if (colour.len > 0) write_all(STDOUT_FILENO, colour.data, colour.len);
   }
-  errno = saved;
+  return nullptr;
+}
+
+// Blocks the job-control signals in the calling thread, and so in every
+// thread it starts later, and starts the thread that takes them.
+void start_job_control() {
+  sigemptyset(&g_job_signals);
+  sigaddset(&g_job_signals, SIGCONT);
+  sigemptyset(&g_stop_signal);
+  sigaddset(&g_stop_signal, SIGTSTP);
+  struct sigaction old {};
+  sigaction(SIGTSTP, nullptr, &old);
+  if (old.sa_handler != SIG_IGN) sigaddset(&g_job_signals, SIGTSTP);
+  sigset_t before;
+  pthread_sigmask(SIG_BLOCK, &g_job_signals, &before);
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
+  pthread_t thread;
+  if (pthread_create(&thread, &attr, job_control, nullptr) != 0) {
+    // Without the thread the signals keep their default actions.
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  }
+  pthread_attr_destroy(&attr);
 }
 
 void on_window_change(int) { g_window_changed.store(true); }
@@ -305,9 +374,8 @@ std::string color(int attribute) {
 }
 
 void note_color(const std::string& seq) {
-  int next = 1 - g_resume_now.load();
-  keep(g_resume[next], seq);
-  g_resume_now.store(next);
+  std::lock_guard<std::mutex> lock(g_mode_mu);
+  g_colour = seq;
 }
 
 std::string scroll_line() {
@@ -319,15 +387,18 @@ std::string query_cursor() { return cap("u7"); }
 
 void enter_raw() {
   if (!caps().in_tty || !g_have_original || g_raw.load()) return;
+  std::lock_guard<std::mutex> lock(g_mode_mu);
+  g_ours = true;
+  apply_mode(TCSAFLUSH);
   g_raw.store(true);
-  g_changed.store(true);
-  tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_raw_mode);
 }
 
 void leave_raw() {
+  std::lock_guard<std::mutex> lock(g_mode_mu);
   g_raw.store(false);
   // Also ends the unechoed wait for a late cursor report.
-  if (g_changed.exchange(false)) tcsetattr(STDIN_FILENO, TCSANOW, &g_original);
+  g_ours = false;
+  apply_mode();
 }
 
 bool raw_active() { return g_raw.load(); }
@@ -347,8 +418,11 @@ bool cursor_position(int& row, int& col, std::string& typed) {
   if (ask.empty() || !caps().in_tty || !g_have_original) return false;
   // Unechoed and byte by byte while the answer is awaited, so the answer
   // never shows and keys typed meanwhile can be kept.
-  g_changed.store(true);
-  tcsetattr(STDIN_FILENO, TCSANOW, &g_raw_mode);
+  {
+    std::lock_guard<std::mutex> lock(g_mode_mu);
+    g_ours = true;
+    apply_mode();
+  }
   write_all(STDOUT_FILENO, ask.data(), ask.size());
   // One deadline for the whole wait, however many keys arrive meanwhile.
   const long long deadline = monotonic_ms() + kReportWaitMs;
@@ -381,10 +455,9 @@ bool cursor_position(int& row, int& col, std::string& typed) {
   }
   typed += got;
   if (ok) {
-    if (!g_raw.load()) {
-      g_changed.store(false);
-      tcsetattr(STDIN_FILENO, TCSANOW, &g_original);
-    }
+    std::lock_guard<std::mutex> lock(g_mode_mu);
+    g_ours = g_raw.load();
+    apply_mode();
   } else {
     // The answer may still come: the terminal stays unechoed until the
     // next read, which looks for it first (take_late_report).
@@ -409,10 +482,9 @@ void take_late_report(std::string& typed) {
   drop_reports(got);
   typed += got;
   // A line is read in the terminal's own line mode, echo included.
-  if (!g_raw.load() && g_changed.load()) {
-    g_changed.store(false);
-    tcsetattr(STDIN_FILENO, TCSANOW, &g_original);
-  }
+  std::lock_guard<std::mutex> lock(g_mode_mu);
+  g_ours = g_raw.load();
+  apply_mode();
 }
 
 bool drop_reports(std::string& text) {
@@ -439,10 +511,6 @@ void flush_typed_input() {
 void restore_now() {
   g_report_due.store(false);
   leave_raw();
-  if (g_changed.load() && g_have_original) {
-    g_changed.store(false);
-    tcsetattr(STDIN_FILENO, TCSANOW, &g_original);
-  }
   if (g_restore.len > 0) write_all(STDOUT_FILENO, g_restore.data, g_restore.len);
 }
 
@@ -456,16 +524,7 @@ void install_restore() {
     sa.sa_flags = SA_RESETHAND;
     sigaction(sig, &sa, nullptr);
   }
-  // A shell without job control starts its programs with Ctrl-Z ignored;
-  // that stays so.
-  struct sigaction old {};
-  sigaction(SIGTSTP, nullptr, &old);
-  if (old.sa_handler != SIG_IGN) catch_stop();
-  struct sigaction cont {};
-  cont.sa_handler = on_continue;
-  sigemptyset(&cont.sa_mask);
-  cont.sa_flags = SA_RESTART;
-  sigaction(SIGCONT, &cont, nullptr);
+  start_job_control();
   struct sigaction winch {};
   winch.sa_handler = on_window_change;
   sigemptyset(&winch.sa_mask);

@@ -69,7 +69,9 @@ void flush_typed_input();
 // signal ends the program as it would have), gives the terminal back on
 // Ctrl-Z and takes it again on fg (SIGCONT), and follows window changes.
 // The restore brings back the original keyboard mode, shows the cursor and
-// resets colours.
+// resets colours.  Ctrl-Z and fg are taken by a thread of the console's
+// own: called before the program starts a thread, so that every thread
+// leaves those two signals to it.
 void install_restore();
 void restore_now();
 

@@ -23,6 +23,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import termios
 import time
 import unittest
 
@@ -265,6 +266,17 @@ class Tmux:
             raise AssertionError("no stty output")
         with open(path) as f:
             return f.read()
+
+    def line_mode(self):
+        """(icanon, echo) of the pane's terminal now, read from its tty
+        while the program runs or is stopped."""
+        tty = self._tmux("display-message", "-p", "-t", "0", "#{pane_tty}").strip()
+        fd = os.open(tty, os.O_RDONLY | os.O_NOCTTY | os.O_NONBLOCK)
+        try:
+            lflag = termios.tcgetattr(fd)[3]
+        finally:
+            os.close(fd)
+        return bool(lflag & termios.ICANON), bool(lflag & termios.ECHO)
 
     def cursor(self):
         """(x, y, visible) of the pane's cursor."""
