@@ -2,10 +2,10 @@
 # Installs what the build and the tests need, builds every program and runs
 # every test; then the quality gates: the whole suite again under
 # AddressSanitizer and UndefinedBehaviorSanitizer, the threaded game under
-# ThreadSanitizer, and a short fuzz run of the console's input reader and
-# text conversion; last the Windows build, cross-compiled with MinGW-w64
-# and tested under wine.  Safe to run again; a fresh machine needs nothing
-# else.
+# ThreadSanitizer, the whole suite built with clang and libc++, and a short
+# fuzz run of the console's input reader and text conversion; last the
+# Windows build, cross-compiled with MinGW-w64 and tested under wine.  Safe
+# to run again; a fresh machine needs nothing else.
 #
 #   ./test.sh               every stage, in order (what CI runs)
 #   ./test.sh STAGE...      only the stages named, in the order given
@@ -42,18 +42,26 @@ stage() {
   fi
 }
 
-install_packages() {
-  local packages=(cmake g++ make libgtest-dev libgmock-dev libncurses-dev python3 tmux
-                  faketime locales clang libclang-rt-dev libbenchmark-dev
-                  help2man lintian dpkg-dev file man-db)
-  local missing=() p sudo=""
-  for p in "${packages[@]}"; do
-    dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+# install_missing [APT-OPTION...] PACKAGE...: installs the packages that are
+# not installed yet.
+install_missing() {
+  local options=() missing=() p sudo=""
+  for p in "$@"; do
+    case $p in
+      -*) options+=("$p") ;;
+      *) dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p") ;;
+    esac
   done
   ((${#missing[@]})) || return 0
   [ "$(id -u)" = 0 ] || sudo=sudo
   $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${options[@]}" "${missing[@]}"
+}
+
+install_packages() {
+  install_missing cmake g++ make libgtest-dev libgmock-dev libncurses-dev python3 tmux \
+                  faketime locales clang libclang-rt-dev libbenchmark-dev \
+                  help2man lintian dpkg-dev file man-db
 }
 
 build() {
@@ -122,19 +130,25 @@ thread_sanitizer() {
   check_reports "$reports" "$status"
 }
 
+# Everything again with clang and LLVM's C++ library (libc++), in
+# build-clang/, warnings as errors: the literals come from the converted
+# copies (cmake/cp949_literals.py), and the cp949_literals_check test holds
+# their objects against GCC's own.  The whole suite runs, the terminal tests
+# too: they take about a minute more, side by side with the rest, and the
+# terminal code is where compilers and C++ libraries would differ.
+clang_build() {
+  install_missing clang libc++-dev libc++abi-dev
+  cmake -S . -B build-clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS=-stdlib=libc++ -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+  cmake --build build-clang -j"$jobs"
+  ctest --test-dir build-clang --output-on-failure -j"$jobs" --timeout 600
+}
+
 # The Windows programs: cross-built with MinGW-w64 (the posix thread model,
 # for std::thread) and tested under wine, in a wine prefix of its own inside
 # the build directory.  Recommended packages would pull in a desktop's worth.
 windows() {
-  local packages=(g++-mingw-w64-x86-64-posix wine) missing=() p sudo=""
-  for p in "${packages[@]}"; do
-    dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
-  done
-  if ((${#missing[@]})); then
-    [ "$(id -u)" = 0 ] || sudo=sudo
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-  fi
+  install_missing --no-install-recommends g++-mingw-w64-x86-64-posix wine
   # No debug information: it makes linking the static .exe files slow.
   cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
     -DCMAKE_BUILD_TYPE=Release
@@ -161,6 +175,7 @@ stages=(
   package:package
   asan+ubsan:sanitizers
   tsan:thread_sanitizer
+  clang:clang_build
   fuzz:fuzz/run.sh
   windows:windows
 )
