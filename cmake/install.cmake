@@ -3,6 +3,12 @@
 # is relative to the prefix, so an installation can go anywhere.
 include(GNUInstallDirs)
 
+# The web build installs its site instead (web/package.cmake).
+if(EMSCRIPTEN)
+  include(${CMAKE_SOURCE_DIR}/web/package.cmake)
+  return()
+endif()
+
 set(PACKAGE_MAINTAINER
     "Seed 91d6db29 maintainers <maintainers@users.noreply.c-seed-91d6db29.example>"
     CACHE STRING "Maintainer named in the package")

@@ -1,0 +1,262 @@
+// The console's operations in a web browser (Emscripten).
+//
+// The program runs in a worker (PROXY_TO_PTHREAD), so a read may block.
+// The page plays the terminal: it draws an xterm.js terminal, acts as its
+// line discipline (echo, erase, Enter, Ctrl-D, Ctrl-C) and puts what is
+// typed into the input ring below, in the memory the page and the worker
+// share; a read waits on the ring's event counter with a futex.  Output is
+// UTF-8 with the common xterm control sequences, handed to the page's
+// terminal in one call per flush, so a redrawn screen arrives whole.
+#include "platform.h"
+
+#include <emscripten.h>
+#include <emscripten/threading.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace con::platform {
+namespace {
+
+// What is typed, from the page to the program.  The page writes data at
+// `head` and raises `events` after every change; the program takes data
+// at `tail`.  Both counters only grow (the position in `data` is the
+// counter modulo its size).  The page reads `raw` to know whether to
+// echo and edit lines, and `discards` to drop its half-typed line.  The
+// field offsets are known to the page (web/play.js): keep them in step.
+constexpr std::uint32_t kRingSize = 1 << 16;
+struct InputRing {
+  std::atomic<std::uint32_t> events{0};
+  std::atomic<std::uint32_t> head{0};
+  std::atomic<std::uint32_t> tail{0};
+  std::atomic<std::uint32_t> ended{0};     // Ctrl-D at the start of a line
+  std::atomic<std::uint32_t> raw{0};       // keys go to the program at once
+  std::atomic<std::uint32_t> discards{0};  // the page drops its line
+  std::atomic<std::uint32_t> interrupt{0};  // Ctrl-C
+  unsigned char data[kRingSize];
+};
+static_assert(sizeof(std::atomic<std::uint32_t>) == 4);
+static_assert(offsetof(InputRing, data) == 28);
+
+InputRing g_ring;
+
+// The terminal is the page's, 100 columns by 32 rows when the program
+// starts; set_window_size changes it.
+constexpr int kCols = 100;
+constexpr int kRows = 32;
+
+// Where the cursor stands in the screen buffer, and which buffer row the
+// top of the terminal shows.  The terminal starts empty, so the buffer's
+// first row is the terminal's.  Touched only under the core's output lock.
+struct Screen {
+  int row = 0;
+  int col = 0;
+  int top = 0;
+  int cols = kCols;
+  int rows = kRows;
+};
+Screen g_screen;
+
+// The page's colour setting stands for NO_COLOR, which a page has no
+// environment to carry.
+bool colors_wanted() {
+  return MAIN_THREAD_EM_ASM_INT({ return Module.webConsole.noColor() ? 0 : 1; }) != 0;
+}
+
+// Ctrl-C typed on the page ends the program at its next wait, the way
+// the interrupt signal ends it on a terminal: status 130, and the normal
+// end restores colours and cursor.
+void end_if_interrupted() {
+  if (g_ring.interrupt.load() != 0) std::exit(130);
+}
+
+// Waits until the page has put something in the ring or ended the input;
+// returns the bytes waiting (0 when the input has ended and none wait).
+std::uint32_t wait_for_input() {
+  for (;;) {
+    std::uint32_t seen = g_ring.events.load();
+    end_if_interrupted();
+    std::uint32_t waiting = g_ring.head.load() - g_ring.tail.load();
+    if (waiting > 0 || g_ring.ended.load() != 0) return waiting;
+    emscripten_futex_wait(&g_ring.events, seen, INFINITY);
+  }
+}
+
+// Takes at most size bytes from the ring; with whole_line, stops after
+// the first line end, as a terminal in line mode delivers one line per
+// read.
+long take_input(char* buf, std::size_t size, bool whole_line) {
+  std::uint32_t waiting = wait_for_input();
+  std::uint32_t tail = g_ring.tail.load();
+  std::uint32_t n = 0;
+  while (n < waiting && n < size) {
+    char c = static_cast<char>(g_ring.data[(tail + n) % kRingSize]);
+    buf[n++] = c;
+    if (whole_line && c == '\n') break;
+  }
+  g_ring.tail.store(tail + n);
+  return static_cast<long>(n);
+}
+
+// The deadline the calling thread's last wait ended at, in milliseconds
+// of the page's clock; 0 before its first wait.
+thread_local double t_deadline_ms = 0;
+
+}  // namespace
+
+bool output_is_terminal() { return true; }
+bool input_is_terminal() { return true; }
+bool text_is_cp949() { return false; }
+
+void start_process() {
+  // The page learns where the ring is; keys typed before now go in.
+  MAIN_THREAD_EM_ASM({ Module.webConsole.attach(HEAPU8.buffer, $0); }, &g_ring);
+}
+
+long read_input(int fd, char* buf, std::size_t size) {
+  if (fd != kStdin || size == 0) return 0;
+  return take_input(buf, size, g_ring.raw.load() == 0);
+}
+
+bool input_ready(int fd) {
+  if (fd != kStdin) return true;
+  return g_ring.head.load() != g_ring.tail.load() || g_ring.ended.load() != 0;
+}
+
+bool write_output(int, std::string_view bytes) {
+  if (bytes.empty()) return true;
+  // Synchronous: the bytes are copied out before the buffer changes.
+  MAIN_THREAD_EM_ASM({ Module.webConsole.write(HEAPU8.slice($0, $0 + $1)); }, bytes.data(),
+                     bytes.size());
+  return true;
+}
+
+void output_gone() {
+  // The page never goes away under a running program; if it did, there
+  // is nobody to tell.
+  std::_Exit(1);
+}
+
+void note_text(std::string_view cp949) {
+  Screen& s = g_screen;
+  for (char ch : cp949) {
+    switch (ch) {
+      case '\n':
+        ++s.row;
+        s.col = 0;
+        break;
+      case '\r':
+        s.col = 0;
+        break;
+      case '\t':
+        s.col = std::min(s.cols - 1, (s.col / 8 + 1) * 8);
+        break;
+      case '\b':
+        if (s.col > 0) --s.col;
+        break;
+      default:
+        if (s.col >= s.cols) {
+          ++s.row;
+          s.col = 0;
+        }
+        ++s.col;
+    }
+    if (s.row - s.top >= s.rows) s.top = s.row - s.rows + 1;
+  }
+}
+
+void clear(std::string& pending) {
+  // Also drops the scrolled-off lines, as a cleared console window has none.
+  pending += "\x1b[H\x1b[2J\x1b[3J";
+  g_screen.row = g_screen.col = 0;
+  g_screen.top = 0;
+}
+
+void place_cursor(std::string& pending, int x, int y) {
+  Screen& s = g_screen;
+  int screen_row = y - s.top;
+  if (screen_row >= s.rows) {
+    // A row below the window: scroll down to it, as the console's window
+    // follows its cursor.
+    int lines = screen_row - s.rows + 1;
+    pending += "\x1b[" + std::to_string(s.rows) + ";1H";
+    pending.append(static_cast<std::size_t>(lines), '\n');
+    s.top += lines;
+    screen_row = s.rows - 1;
+  }
+  if (screen_row < 0) screen_row = 0;
+  pending += "\x1b[" + std::to_string(screen_row + 1) + ";" + std::to_string(x + 1) + "H";
+  s.row = y;
+  s.col = x;
+}
+
+bool set_color(std::string& pending, int attribute) {
+  static const bool colors = colors_wanted();
+  if (!colors) return false;
+  // Console attribute bits are blue 1, green 2, red 4; ANSI colour numbers
+  // are red 1, green 2, blue 4.
+  int ansi = ((attribute & 4) ? 1 : 0) | ((attribute & 2) ? 2 : 0) | ((attribute & 1) ? 4 : 0);
+  int base = (attribute & 8) != 0 ? 90 : 30;
+  pending += "\x1b[0;" + std::to_string(base + ansi) + "m";
+  return true;
+}
+
+void reset_color(std::string& pending) { pending += "\x1b[0m"; }
+
+void show_cursor(std::string& pending, bool visible) {
+  pending += visible ? "\x1b[?25h" : "\x1b[?25l";
+}
+
+void set_window_size(std::string& pending, int cols, int rows) {
+  if (cols < 1 || rows < 1) return;
+  // The terminal changes size at once; what was written before keeps its
+  // place.
+  write_output(kStdout, pending);
+  pending.clear();
+  MAIN_THREAD_EM_ASM({ Module.webConsole.resize($0, $1); }, cols, rows);
+  g_screen.cols = cols;
+  g_screen.rows = rows;
+}
+
+void raw_keys_on() { g_ring.raw.store(1); }
+void raw_keys_off() { g_ring.raw.store(0); }
+bool raw_keys_active() { return g_ring.raw.load() != 0; }
+
+long read_key(char* buf, std::size_t size) { return take_input(buf, size, false); }
+
+void discard_typed_input() {
+  g_ring.tail.store(g_ring.head.load());
+  g_ring.discards.fetch_add(1);
+}
+
+void sleep_ms(int ms) {
+  if (ms <= 0) return;
+  double now = emscripten_get_now();
+  // A wait that follows the last one closely is counted from that one's
+  // deadline, so the time spent drawing in between does not add up.
+  double start = now - t_deadline_ms < ms ? t_deadline_ms : now;
+  t_deadline_ms = start + ms;
+  // A futex wait keeps to the millisecond, where the C library's
+  // clock_nanosleep would not; keys typed meanwhile wake it early, Ctrl-C
+  // ends the program.
+  while ((now = emscripten_get_now()) < t_deadline_ms) {
+    std::uint32_t seen = g_ring.events.load();
+    end_if_interrupted();
+    emscripten_futex_wait(&g_ring.events, seen, t_deadline_ms - now);
+  }
+}
+
+std::tm local_time(std::time_t t) {
+  // The C library takes the time zone from the browser.
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  return tm;
+}
+
+}  // namespace con::platform

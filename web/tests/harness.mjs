@@ -1,0 +1,128 @@
+// What the browser tests share: the built site served on 127.0.0.1 (by
+// web/serve.py with the isolation headers, or by a plain static server),
+// Debian's Chromium driven headless with puppeteer-core, and reading the
+// terminal's screen back from its buffer.
+import {spawn} from 'node:child_process';
+import {mkdtempSync, rmSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import path from 'node:path';
+import {fileURLToPath} from 'node:url';
+import puppeteer from 'puppeteer-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+export const root = path.resolve(here, '../..');
+export const buildDir = process.env.WEB_BUILD_DIR || path.join(root, 'build-web');
+export const siteDir = path.join(buildDir, 'site');
+export const shotDir = path.join(buildDir, 'screenshots');
+const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
+
+// Starts a server on a free port; resolves to {url, stop}.  With
+// isolation false it is a plain static server that sends no headers.
+export function serve({isolation = true} = {}) {
+  const args = isolation
+    ? [path.join(root, 'web/serve.py'), siteDir, '--port', '0', '--quiet']
+    : ['-u', '-c', PLAIN_SERVER, siteDir];
+  const child = spawn('python3', args, {stdio: ['ignore', 'pipe', 'inherit']});
+  return new Promise((resolve, reject) => {
+    let out = '';
+    child.on('error', reject);
+    child.on('exit', (code) => reject(new Error(`server ended with ${code}`)));
+    child.stdout.on('data', (chunk) => {
+      out += chunk;
+      const m = out.match(/http:\/\/127\.0\.0\.1:\d+\//);
+      if (m) {
+        child.removeAllListeners('exit');
+        resolve({
+          url: m[0],
+          stop: () => new Promise((done) => {
+            if (child.exitCode !== null) return done();
+            child.on('exit', done);
+            child.kill();
+          }),
+        });
+      }
+    });
+  });
+}
+
+// A static host that sends no headers of its own.
+const PLAIN_SERVER = `
+import functools, http.server, sys
+class Quiet(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args): pass
+handler = functools.partial(Quiet, directory=sys.argv[1])
+with http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler) as s:
+    print(f"http://127.0.0.1:{s.server_address[1]}/", flush=True)
+    s.serve_forever()
+`;
+
+// Debian's Chromium, headless, with a profile of its own that is removed
+// again by close().  Nothing is fetched from outside the machine.
+export async function launch() {
+  const profile = mkdtempSync(path.join(tmpdir(), 'web-test-profile-'));
+  const browser = await puppeteer.launch({
+    executablePath: chromium,
+    headless: true,
+    args: ['--no-sandbox', '--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+           '--disable-background-networking', '--disable-component-update', '--disable-sync',
+           `--user-data-dir=${profile}`],
+  });
+  const close = async () => {
+    await browser.close();
+    rmSync(profile, {recursive: true, force: true});
+  };
+  return {browser, close};
+}
+
+// The terminal's rows as text, trailing blanks removed (a wide character
+// shows once, its second cell being empty).
+export function screen(page) {
+  return page.evaluate(() => {
+    const buffer = window.play.term.buffer.active;
+    const rows = [];
+    for (let y = 0; y < buffer.length; ++y) {
+      rows.push(buffer.getLine(y).translateToString(true));
+    }
+    while (rows.length > 0 && rows[rows.length - 1] === '') rows.pop();
+    return rows.join('\n');
+  });
+}
+
+// Waits until the screen shows the text (a string or a RegExp).
+export async function waitForText(page, text, timeout = 10000) {
+  const deadline = Date.now() + timeout;
+  for (;;) {
+    const shown = await screen(page);
+    if (typeof text === 'string' ? shown.includes(text) : text.test(shown)) return shown;
+    if (Date.now() > deadline) {
+      throw new Error(`timed out waiting for ${JSON.stringify(String(text))}; the screen:\n${shown}`);
+    }
+    await new Promise((r) => setTimeout(r, 50));
+  }
+}
+
+// Opens a program's page and waits until the program has started.
+export async function openProgram(browser, url, name, query = '') {
+  const page = await browser.newPage();
+  await page.setViewport({width: 1100, height: 800});
+  await page.goto(`${url}play.html?p=${name}${query}`);
+  await page.waitForFunction(() => window.play && window.play.term);
+  return page;
+}
+
+// Types into the terminal as a person would: key by key through xterm.js.
+export async function type(page, text) {
+  await page.keyboard.type(text);
+}
+
+export async function pressEnter(page) {
+  await page.keyboard.press('Enter');
+}
+
+// Types the lines, each followed by Enter.
+export async function typeLines(page, lines) {
+  for (const line of lines) {
+    if (line.length > 0) await page.keyboard.type(line);
+    await page.keyboard.press('Enter');
+  }
+}
