@@ -3,9 +3,10 @@
 # every test; then the quality gates: the whole suite again under
 # AddressSanitizer and UndefinedBehaviorSanitizer, the threaded game under
 # ThreadSanitizer, the whole suite built with clang and libc++, and a short
-# fuzz run of the console's input reader and text conversion; last the
-# Windows build, cross-compiled with MinGW-w64 and tested under wine.  Safe
-# to run again; a fresh machine needs nothing else.
+# fuzz run of the console's input reader and text conversion; then the
+# Windows build, cross-compiled with MinGW-w64 and tested under wine; last
+# the web site, built with Emscripten and tested in headless Chromium.
+# Safe to run again; a fresh machine needs nothing else.
 #
 #   ./test.sh               every stage, in order (what CI runs)
 #   ./test.sh STAGE...      only the stages named, in the order given
@@ -167,6 +168,32 @@ windows() {
   ctest --test-dir build-win --output-on-failure -j"$jobs" --timeout 600 --repeat until-pass:2
 }
 
+# The web site: emscripten and Debian's Chromium (never a browser of its
+# own download) when missing, the npm packages from the lock file, the
+# site built in build-web/, and the browser tests (web/tests/) in headless
+# Chromium, which save a screenshot per program in build-web/screenshots/.
+# The tests start and stop their own servers and browsers.
+web() {
+  local packages=(emscripten chromium) missing=() p sudo=""
+  for p in "${packages[@]}"; do
+    dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+  done
+  command -v npm >/dev/null || missing+=(npm)
+  if ((${#missing[@]})); then
+    [ "$(id -u)" = 0 ] || sudo=sudo
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  fi
+  (cd web && npm ci --no-audit --no-fund)
+  # emcc's optimizer needs Debian's Node modules (acorn).
+  export NODE_PATH=/usr/share/nodejs
+  emcmake cmake -S . -B build-web
+  cmake --build build-web -j"$jobs"
+  (cd build-web && cpack -G ZIP >/dev/null)
+  ls build-web/korean-console-programs-*-web.zip
+  node --test --test-concurrency=2 web/tests/*.test.mjs
+}
+
 # name:function, in the order a full run takes them.
 stages=(
   packages:install_packages
@@ -178,6 +205,7 @@ stages=(
   clang:clang_build
   fuzz:fuzz/run.sh
   windows:windows
+  web:web
 )
 
 usage() {

@@ -16,8 +16,8 @@ const kBookKey = 'book.txt';
 
 // Ring fields, as 32-bit words, and where its data starts.
 const kEvents = 0, kHead = 1, kTail = 2, kEnded = 3, kRaw = 4, kDiscards = 5,
-      kInterrupt = 6;
-const kRingData = 28;
+      kInterrupt = 6, kReading = 7;
+const kRingData = 32;
 const kRingSize = 1 << 16;
 
 const params = new URLSearchParams(location.search);
@@ -31,6 +31,7 @@ let pending = [];         // bytes typed before the ring was there, or while ful
 let line = [];            // the line being typed, one character per element
 let discardsSeen = 0;
 let running = false;
+let writesInFlight = 0;   // output handed to the terminal, not yet drawn
 
 function say(text) {
   statusLine.textContent = text;
@@ -196,9 +197,12 @@ function interrupt() {
   }, 1000);
 }
 
+let exitStatus = null;
+
 function ended(status) {
   if (!running) return;
   running = false;
+  exitStatus = status;
   // Colours reset and the cursor shown, whatever the program left.
   term.write('\x1b[0m\x1b[?25h');
   if (status === 130) {
@@ -235,7 +239,8 @@ function openTerminal() {
 const webConsole = {
   attach: attachRing,
   write(bytes) {
-    term.write(bytes);
+    ++writesInFlight;
+    term.write(bytes, () => --writesInFlight);
   },
   resize(cols, rows) {
     term.resize(cols, rows);
@@ -294,5 +299,15 @@ async function main() {
   startProgram();
 }
 
-window.play = {get term() { return term; }};
+// For the browser tests: the terminal, and whether the program has shown
+// everything and waits for input, as a person waits for the prompt.
+window.play = {
+  get term() { return term; },
+  get exitStatus() { return exitStatus; },
+  waitingForInput() {
+    return ring !== null && pending.length === 0 && writesInFlight === 0 &&
+        Atomics.load(ring.words, kReading) === 1 &&
+        Atomics.load(ring.words, kHead) === Atomics.load(ring.words, kTail);
+  },
+};
 main();

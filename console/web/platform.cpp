@@ -39,10 +39,11 @@ struct InputRing {
   std::atomic<std::uint32_t> raw{0};       // keys go to the program at once
   std::atomic<std::uint32_t> discards{0};  // the page drops its line
   std::atomic<std::uint32_t> interrupt{0};  // Ctrl-C
+  std::atomic<std::uint32_t> reading{0};    // the program waits for input
   unsigned char data[kRingSize];
 };
 static_assert(sizeof(std::atomic<std::uint32_t>) == 4);
-static_assert(offsetof(InputRing, data) == 28);
+static_assert(offsetof(InputRing, data) == 32);
 
 InputRing g_ring;
 
@@ -83,7 +84,11 @@ std::uint32_t wait_for_input() {
     std::uint32_t seen = g_ring.events.load();
     end_if_interrupted();
     std::uint32_t waiting = g_ring.head.load() - g_ring.tail.load();
-    if (waiting > 0 || g_ring.ended.load() != 0) return waiting;
+    if (waiting > 0 || g_ring.ended.load() != 0) {
+      g_ring.reading.store(0);
+      return waiting;
+    }
+    g_ring.reading.store(1);
     emscripten_futex_wait(&g_ring.events, seen, INFINITY);
   }
 }

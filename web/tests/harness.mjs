@@ -3,7 +3,7 @@
 // Debian's Chromium driven headless with puppeteer-core, and reading the
 // terminal's screen back from its buffer.
 import {spawn} from 'node:child_process';
-import {mkdtempSync, rmSync} from 'node:fs';
+import {mkdirSync, mkdtempSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
@@ -58,11 +58,13 @@ with http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler) as s:
 
 // Debian's Chromium, headless, with a profile of its own that is removed
 // again by close().  Nothing is fetched from outside the machine.
-export async function launch() {
+// A time zone, when given, is the browser's own (TZ).
+export async function launch({timezone = null} = {}) {
   const profile = mkdtempSync(path.join(tmpdir(), 'web-test-profile-'));
   const browser = await puppeteer.launch({
     executablePath: chromium,
     headless: true,
+    env: timezone ? {...process.env, TZ: timezone} : process.env,
     args: ['--no-sandbox', '--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
            '--disable-background-networking', '--disable-component-update', '--disable-sync',
            `--user-data-dir=${profile}`],
@@ -125,4 +127,42 @@ export async function typeLines(page, lines) {
     if (line.length > 0) await page.keyboard.type(line);
     await page.keyboard.press('Enter');
   }
+}
+
+// Waits until the program has drawn everything and waits for input, as a
+// person waits for the prompt, then types the line and Enter.
+export async function answer(page, line) {
+  await page.waitForFunction(() => window.play.waitingForInput(), {timeout: 20000});
+  if (line.length > 0) await page.keyboard.type(line);
+  await page.keyboard.press('Enter');
+}
+
+// The same for one key (a name puppeteer knows: 'Space', 'x', ...).
+export async function answerKey(page, key) {
+  await page.waitForFunction(() => window.play.waitingForInput(), {timeout: 20000});
+  await page.keyboard.press(key);
+}
+
+// The program's exit status, once it has ended.
+export async function exitStatus(page, timeout = 20000) {
+  await page.waitForFunction(() => window.play.exitStatus !== null, {timeout});
+  return page.evaluate(() => window.play.exitStatus);
+}
+
+// Each expected row appears as a whole row of the screen, in this order.
+export function assertRowsInOrder(shown, expected) {
+  const rows = shown.split('\n');
+  let at = 0;
+  for (const row of expected) {
+    const found = rows.indexOf(row, at);
+    if (found < 0) {
+      throw new Error(`row ${JSON.stringify(row)} missing (after row ${at}); the screen:\n${shown}`);
+    }
+    at = found + 1;
+  }
+}
+
+export async function saveScreenshot(page, name) {
+  mkdirSync(shotDir, {recursive: true});
+  await page.screenshot({path: path.join(shotDir, `${name}.png`)});
 }
