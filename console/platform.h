@@ -1,8 +1,9 @@
 // What the console core needs from the system it runs on.  The core (line
 // buffer, dialogue helpers, screen model, memory console, generator) knows
 // no platform; one backend per platform provides these operations:
-// console/posix/ (terminfo, termios, signals) and console/win/ (the Windows
-// console API).  Used by console.cpp only.
+// console/posix/ (terminfo, termios, signals), console/win/ (the Windows
+// console API) and console/web/ (a terminal on a web page).  Used by
+// console.cpp only.
 //
 // Screen operations and pending output.  The core gathers what the program
 // writes in its pending-output buffer and writes it out at a flush (before

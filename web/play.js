@@ -12,7 +12,7 @@
 const kCols = 100;
 const kRows = 32;
 const kFontFamily = 'Nanum Gothic Coding';
-const kBookKey = 'book.txt';
+const kBook = 'book.txt';
 
 // Ring fields, as 32-bit words, and where its data starts.
 const kEvents = 0, kHead = 1, kTail = 2, kEnded = 3, kRaw = 4, kDiscards = 5,
@@ -32,6 +32,7 @@ let line = [];            // the line being typed, one character per element
 let discardsSeen = 0;
 let running = false;
 let writesInFlight = 0;   // output handed to the terminal, not yet drawn
+let firstOutputAt = null; // when the program's first output was in the terminal
 
 function say(text) {
   statusLine.textContent = text;
@@ -213,10 +214,13 @@ function ended(status) {
   document.getElementById('restart').focus();
 }
 
-// The terminal measures its cells when it opens: the font must be there
-// first.  style.css declares it (the page's own text uses it too).
+// The terminal measures its cells when it opens, and draws each
+// character with the font it finds then: every file of the font must be
+// there first.  style.css declares the Hangul file (the page's own text
+// uses it too), fonts.css the files of the programs' other symbols.
 async function loadFont() {
-  await document.fonts.load(`15px '${kFontFamily}'`, '가');
+  const faces = [...document.fonts].filter((f) => f.family.replace(/["']/g, '') === kFontFamily);
+  await Promise.all(faces.map((face) => face.load()));
 }
 
 function openTerminal() {
@@ -235,12 +239,59 @@ function openTerminal() {
   term.focus();
 }
 
+// ---- files the programs write: the browser's storage --------------------
+
+function storageKey(name) {
+  return `file:${name}`;
+}
+
+// Appends a whole block to a file kept in the storage; the reason when the
+// storage refused it, empty when it took it.
+function appendFile(name, text) {
+  try {
+    localStorage.setItem(storageKey(name), (localStorage.getItem(storageKey(name)) ?? '') + text);
+  } catch (e) {
+    return e.message || String(e);
+  }
+  showBook();
+  return '';
+}
+
+function showBook() {
+  const stored = localStorage.getItem(storageKey(kBook));
+  const section = document.getElementById('book');
+  section.hidden = programName !== 'addrbook' && stored === null;
+  document.getElementById('book-download').disabled = stored === null;
+  document.getElementById('book-empty').disabled = stored === null;
+}
+
+function downloadBook() {
+  const text = localStorage.getItem(storageKey(kBook)) ?? '';
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(new Blob([text], {type: 'text/plain;charset=utf-8'}));
+  link.download = kBook;
+  document.body.appendChild(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+}
+
+function emptyBook() {
+  if (!confirm('book.txt의 내용을 모두 지울까요?')) return;
+  localStorage.removeItem(storageKey(kBook));
+  showBook();
+  say('book.txt를 비웠습니다.');
+}
+
 // What the backend calls, on the page's thread.
 const webConsole = {
   attach: attachRing,
   write(bytes) {
     ++writesInFlight;
-    term.write(bytes, () => --writesInFlight);
+    term.write(bytes, () => {
+      --writesInFlight;
+      if (firstOutputAt === null) firstOutputAt = performance.now();
+    });
   },
   resize(cols, rows) {
     term.resize(cols, rows);
@@ -248,6 +299,7 @@ const webConsole = {
   noColor() {
     return noColorBox.checked;
   },
+  appendFile,
 };
 
 function startProgram() {
@@ -287,6 +339,9 @@ async function main() {
   document.getElementById('title').textContent = programName;
   document.title = `${programName} - 한국어 콘솔 프로그램`;
   document.getElementById('restart').addEventListener('click', () => location.reload());
+  document.getElementById('book-download').addEventListener('click', downloadBook);
+  document.getElementById('book-empty').addEventListener('click', emptyBook);
+  showBook();
   const isolated = await isolate();
   if (isolated === null) return;
   sessionStorage.removeItem('isolationReload');
@@ -299,11 +354,14 @@ async function main() {
   startProgram();
 }
 
-// For the browser tests: the terminal, and whether the program has shown
-// everything and waits for input, as a person waits for the prompt.
+// For the browser tests and web/bench/: the terminal, how the program
+// ended, when its first output was there (ms after navigation), and
+// whether it has shown everything and waits for input, as a person waits
+// for the prompt.
 window.play = {
   get term() { return term; },
   get exitStatus() { return exitStatus; },
+  get firstOutputAt() { return firstOutputAt; },
   waitingForInput() {
     return ring !== null && pending.length === 0 && writesInFlight === 0 &&
         Atomics.load(ring.words, kReading) === 1 &&

@@ -9,6 +9,8 @@
 // terminal in one call per flush, so a redrawn screen arrives whole.
 #include "platform.h"
 
+#include "console.h"
+
 #include <emscripten.h>
 #include <emscripten/threading.h>
 
@@ -17,6 +19,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -238,6 +241,23 @@ long read_key(char* buf, std::size_t size) { return take_input(buf, size, false)
 void discard_typed_input() {
   g_ring.tail.store(g_ring.head.load());
   g_ring.discards.fetch_add(1);
+}
+
+Appended append_block(const char* path, std::string_view bytes) {
+  // The page keeps the file in the browser's storage, where it outlives
+  // the page; it appends the whole block in one step or, when the storage
+  // is full, nothing, and answers with the reason (empty for none).
+  char reason[256] = "";
+  MAIN_THREAD_EM_ASM({
+    const decoder = new TextDecoder();
+    const why = Module.webConsole.appendFile(decoder.decode(HEAPU8.slice($0, $0 + $1)),
+                                             decoder.decode(HEAPU8.slice($2, $2 + $3)));
+    stringToUTF8(why, $4, $5);
+  }, path, std::strlen(path), bytes.data(), bytes.size(), reason, sizeof reason);
+  if (reason[0] == '\0') return Appended::kWhole;
+  std::string text = path + to_user_encoding(" 파일에 쓰지 못했습니다") + ": " + reason + "\n";
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  return Appended::kNotWritten;
 }
 
 void sleep_ms(int ms) {

@@ -83,7 +83,7 @@ export function screen(page) {
     const buffer = window.play.term.buffer.active;
     const rows = [];
     for (let y = 0; y < buffer.length; ++y) {
-      rows.push(buffer.getLine(y).translateToString(true));
+      rows.push(buffer.getLine(y).translateToString(true).replace(/ +$/, ''));
     }
     while (rows.length > 0 && rows[rows.length - 1] === '') rows.pop();
     return rows.join('\n');
@@ -131,8 +131,8 @@ export async function typeLines(page, lines) {
 
 // Waits until the program has drawn everything and waits for input, as a
 // person waits for the prompt, then types the line and Enter.
-export async function answer(page, line) {
-  await page.waitForFunction(() => window.play.waitingForInput(), {timeout: 20000});
+export async function answer(page, line, timeout = 20000) {
+  await page.waitForFunction(() => window.play.waitingForInput(), {timeout});
   if (line.length > 0) await page.keyboard.type(line);
   await page.keyboard.press('Enter');
 }

@@ -70,7 +70,8 @@ describe('the page as a terminal', () => {
       const at = S1.length + [...S1].filter((ch) => ch >= '가').length;  // cells of the prompt
       assert.deepEqual([(await cell(page, 0, at)).chars, (await cell(page, 0, at)).width], ['안', 2]);
       assert.equal((await cell(page, 0, at + 2)).chars, '녕');
-      assert.equal((await cell(page, 0, at + 4)).chars, '');
+      assert.equal((await cell(page, 0, at + 4)).chars.trim(), '');
+      assert.equal((await cell(page, 0, at + 5)).chars.trim(), '');
       await answerKey(page, 'Enter');
       assert.equal(await exitStatus(page), 0);
     } finally {
@@ -88,8 +89,10 @@ describe('the page as a terminal', () => {
         window.play.term.textarea.dispatchEvent(
           new ClipboardEvent('paste', {clipboardData: data, bubbles: true, cancelable: true}));
       });
+      // Both lines are echoed at once, as a terminal echoes a paste; the
+      // second prompt then finds its answer already typed.
       const shown = await waitForText(page, 'abd가 더 큽니다.');
-      assertRowsInOrder(shown, [S1 + 'abc', S2 + 'abd', 'abd가 더 큽니다.']);
+      assertRowsInOrder(shown, [S1 + 'abc', 'abd', S2 + 'abd가 더 큽니다.']);
     } finally {
       await page.close();
     }
