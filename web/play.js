@@ -205,7 +205,7 @@ function ended(status) {
   running = false;
   exitStatus = status;
   // Colours reset and the cursor shown, whatever the program left.
-  term.write('\x1b[0m\x1b[?25h');
+  show('\x1b[0m\x1b[?25h');
   if (status === 130) {
     say('Ctrl-C로 프로그램을 중단했습니다. 다시 시작할 수 있습니다.');
   } else {
@@ -237,6 +237,8 @@ function openTerminal() {
   term.open(document.getElementById('terminal'));
   term.onData(onTyped);
   term.focus();
+  for (const step of beforeTerminal) step();
+  beforeTerminal = [];
 }
 
 // ---- files the programs write: the browser's storage --------------------
@@ -283,18 +285,33 @@ function emptyBook() {
   say('book.txt를 비웠습니다.');
 }
 
+// The program starts while the font still loads: what it writes before
+// the terminal is open waits here.
+let beforeTerminal = [];
+
+function show(data) {
+  ++writesInFlight;
+  const drawn = () => {
+    --writesInFlight;
+    if (firstOutputAt === null) firstOutputAt = performance.now();
+  };
+  if (term) {
+    term.write(data, drawn);
+  } else {
+    beforeTerminal.push(() => term.write(data, drawn));
+  }
+}
+
 // What the backend calls, on the page's thread.
 const webConsole = {
   attach: attachRing,
-  write(bytes) {
-    ++writesInFlight;
-    term.write(bytes, () => {
-      --writesInFlight;
-      if (firstOutputAt === null) firstOutputAt = performance.now();
-    });
-  },
+  write: show,
   resize(cols, rows) {
-    term.resize(cols, rows);
+    if (term) {
+      term.resize(cols, rows);
+    } else {
+      beforeTerminal.push(() => term.resize(cols, rows));
+    }
   },
   noColor() {
     return noColorBox.checked;
@@ -309,10 +326,10 @@ function startProgram() {
     arguments: [],
     webConsole,
     print(text) {
-      term.write(text + '\r\n');
+      show(text + '\r\n');
     },
     printErr(text) {
-      term.write(text + '\r\n');
+      show(text + '\r\n');
     },
     onExit: ended,
   };
@@ -345,13 +362,13 @@ async function main() {
   const isolated = await isolate();
   if (isolated === null) return;
   sessionStorage.removeItem('isolationReload');
+  // The module loads and starts while the font loads.
+  if (isolated) startProgram();
   await loadFont();
   openTerminal();
   if (!isolated) {
     say('이 브라우저에서는 프로그램을 실행할 수 없습니다: 페이지가 교차 출처 격리되지 않았습니다.');
-    return;
   }
-  startProgram();
 }
 
 // For the browser tests and web/bench/: the terminal, how the program

@@ -9,7 +9,7 @@
 //   with a warm cache;
 // - a typed key's echo: from the key to the frame that shows it;
 // - matrixfill's pacing: the 10x10 spiral, 100 cells of 30 ms.
-import {readFileSync} from 'node:fs';
+import {readdirSync, readFileSync} from 'node:fs';
 import path from 'node:path';
 import {gzipSync} from 'node:zlib';
 
@@ -30,20 +30,21 @@ function kb(bytes) {
 
 // Every file of the site a page loads, with its size and gzipped size.
 function sizes() {
-  const files = ['play.html', 'play.js', 'style.css', 'xterm/xterm.js', 'xterm/xterm.css',
-                 'programs.js', 'programs.worker.js', 'programs.wasm',
-                 'font/nanum-gothic-coding-korean-400.woff2'];
+  const fonts = readdirSync(path.join(siteDir, 'font')).filter((f) => f.endsWith('.woff2'));
+  const files = ['play.html', 'play.js', 'style.css', 'fonts.css', 'xterm/xterm.js',
+                 'xterm/xterm.css', 'programs.js', 'programs.worker.js', 'programs.wasm',
+                 ...fonts.map((f) => `font/${f}`)];
   let raw = 0;
   let gz = 0;
-  console.log('What the first program needs:');
+  console.log(`What the first program needs: ${''.padEnd(14)} size    gzipped`);
   for (const file of files) {
     const bytes = readFileSync(path.join(siteDir, file));
     const packed = gzipSync(bytes, {level: 9}).length;
     raw += bytes.length;
     gz += packed;
-    console.log(`  ${file.padEnd(44)} ${kb(bytes.length).padStart(10)} ${kb(packed).padStart(10)} gzipped`);
+    console.log(`  ${file.padEnd(44)} ${kb(bytes.length).padStart(10)} ${kb(packed).padStart(10)}`);
   }
-  console.log(`  ${'all'.padEnd(44)} ${kb(raw).padStart(10)} ${kb(gz).padStart(10)} gzipped`);
+  console.log(`  ${'all'.padEnd(44)} ${kb(raw).padStart(10)} ${kb(gz).padStart(10)}`);
 }
 
 // Milliseconds from navigation to guessnum's first prompt in the terminal.
@@ -67,8 +68,7 @@ async function secondProgramBytes(browser, url) {
   await cdp.send('Network.enable');
   const fetched = [];
   cdp.on('Network.responseReceived', (e) => {
-    if (!e.response.fromDiskCache && !e.response.fromMemoryCache &&
-        !e.response.fromServiceWorker) {
+    if (e.response.status === 200 && !e.response.fromDiskCache && !e.response.fromMemoryCache) {
       fetched.push(e.response.url.slice(url.length));
     }
   });
@@ -80,7 +80,8 @@ async function secondProgramBytes(browser, url) {
   return {total, fetched};
 }
 
-// From a key's keydown to the end of the frame that draws its echo.
+// From a key's keydown to the terminal drawing its echo (in the frame
+// that follows it).
 async function echoLatency(browser, url) {
   const page = await openProgram(browser, url, 'strcompare');
   await page.waitForFunction(() => window.play.waitingForInput());
@@ -90,9 +91,8 @@ async function echoLatency(browser, url) {
     window.play.term.textarea.addEventListener('keydown', (e) => { typedAt = e.timeStamp; }, true);
     window.play.term.onRender(() => {
       if (typedAt === null) return;
-      const t = typedAt;
+      window.echoTimes.push(performance.now() - typedAt);
       typedAt = null;
-      requestAnimationFrame(() => window.echoTimes.push(performance.now() - t));
     });
   });
   for (let i = 0; i < 20; ++i) {
@@ -111,12 +111,16 @@ async function spiral(browser, url) {
   await answer(page, '7');
   await page.waitForFunction(() => window.play.waitingForInput());
   await page.keyboard.type('10');
-  const took = page.evaluate(() => new Promise((resolve) => {
-    let start = null;
+  await page.evaluate(() => {
+    window.spiralStart = null;
     window.play.term.textarea.addEventListener('keydown', (e) => {
-      if (e.key === 'Enter') start = e.timeStamp;
+      if (e.key === 'Enter') window.spiralStart = e.timeStamp;
     }, true);
+  });
+  await page.keyboard.press('Enter');
+  const ms = await page.evaluate(() => new Promise((resolve) => {
     const poll = () => {
+      const start = window.spiralStart;
       if (start !== null && performance.now() - start > 100 && window.play.waitingForInput()) {
         resolve(performance.now() - start);
       } else {
@@ -125,8 +129,6 @@ async function spiral(browser, url) {
     };
     poll();
   }));
-  await page.keyboard.press('Enter');
-  const ms = await took;
   await page.close();
   return ms;
 }
@@ -152,9 +154,9 @@ async function main() {
     const {browser, close} = await launch();
     try {
       const second = await secondProgramBytes(browser, server.url);
-      console.log(`A second program loads ${second.total} bytes: ` +
-                  `${second.fetched.join(', ') || 'nothing from the network'}`);
-      console.log(`Echo of a typed key, to its frame: ${stats(await echoLatency(browser, server.url))} ms`);
+      console.log(`A second program: ${second.total} bytes over the network, files sent whole: ` +
+                  `${second.fetched.join(', ') || 'none (the rest answered "not modified")'}`);
+      console.log(`Echo of a typed key, keydown to drawn: ${stats(await echoLatency(browser, server.url))} ms`);
       const spirals = [];
       for (let i = 0; i < 3; ++i) spirals.push(await spiral(browser, server.url));
       console.log(`matrixfill 10x10 spiral (3000 ms of pacing): ${stats(spirals)} ms`);

@@ -67,3 +67,19 @@ test('cowfriend: a whole game', {timeout: 300000}, async () => {
     await page.close();
   }
 });
+
+test('cowfriend: the colour setting off, as NO_COLOR', async () => {
+  const page = await openProgram(browser.browser, server.url, 'cowfriend');
+  try {
+    await page.click('#no-color');
+    await page.reload();
+    await page.waitForFunction(() => window.play && window.play.term);
+    const rows = (await waitForText(page, 'Sys:사용할 이름을 적어봐', 60000)).split('\n');
+    assert.ok(rows[0].endsWith(HEADER_TAIL), rows[0]);
+    assert.equal(await fgAt(page, 0, 0), -1);
+    assert.equal(await fgAt(page, 28, 0), -1);
+    await page.click('#no-color');
+  } finally {
+    await page.close();
+  }
+});
