@@ -20,18 +20,24 @@ constexpr unsigned kLeads = 0xFE - kFirstLead + 1;
 // ASCII trail byte as a character of its own) never runs into the next.
 EM_JS(void, decode_all_cp949, (std::uint16_t* table), {
   const first = 0x81, last = 0xFE, firstTrail = 0x41, lastTrail = 0xFE;
-  const bytes = [];
-  for (let lead = first; lead <= last; ++lead) {
-    for (let trail = firstTrail; trail <= lastTrail; ++trail) bytes.push(lead, trail, 10);
-  }
-  const text = new TextDecoder("euc-kr").decode(new Uint8Array(bytes));
-  const lines = text.split("\n");
-  let i = 0;
+  const perLead = lastTrail - firstTrail + 1;
+  const bytes = new Uint8Array((last - first + 1) * perLead * 3);
+  let n = 0;
   for (let lead = first; lead <= last; ++lead) {
     for (let trail = firstTrail; trail <= lastTrail; ++trail) {
-      const line = lines[i++];
-      const cp = line.length == 1 ? line.charCodeAt(0) : 0;
+      bytes[n++] = lead;
+      bytes[n++] = trail;
+      bytes[n++] = 10;
+    }
+  }
+  const text = new TextDecoder("euc-kr").decode(bytes);
+  let at = 0;
+  for (let lead = first; lead <= last; ++lead) {
+    for (let trail = firstTrail; trail <= lastTrail; ++trail) {
+      const end = text.indexOf("\n", at);
+      const cp = end == at + 1 ? text.charCodeAt(at) : 0;
       HEAPU16[(table >> 1) + (lead - first) * 256 + trail] = cp == 0xFFFD ? 0 : cp;
+      at = end + 1;
     }
   }
 });

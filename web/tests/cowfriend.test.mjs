@@ -3,10 +3,9 @@
 // padded as on a CP949 console, the talk in yellow and the header in
 // green as cell attributes, and the ending the answers lead to.
 import assert from 'node:assert/strict';
-import {after, before, test} from 'node:test';
+import {test} from 'node:test';
 
-import {answer, exitStatus, launch, openProgram, saveScreenshot, screen, serve,
-        waitForText} from './harness.mjs';
+import {answer, exitStatus, openProgram, saveScreenshot, screen, siteInBrowser, waitForText} from './harness.mjs';
 
 const HEADER_TAIL = '기다림은 미학입니다.>>가 나오기 전엔 아무거나 누르지 마세요..plz,,,';
 const BRIGHT_GREEN = 10;  // palette indexes: attribute 10, and 14 (yellow)
@@ -19,20 +18,15 @@ function fgAt(page, row, col) {
   }, row, col);
 }
 
-let server;
-let browser;
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const site = siteInBrowser();
 
 test('cowfriend: a whole game', {timeout: 300000}, async () => {
-  const page = await openProgram(browser.browser, server.url, 'cowfriend');
+  const page = await openProgram(site.browser, site.url, 'cowfriend');
   try {
+    // Half a line typed while the first screen waits is dropped with the
+    // keys typed ahead when the name is asked.
+    await waitForText(page, 'Sys:지금부터 게임을 시작하지', 60000);
+    await page.keyboard.type('zz');
     await waitForText(page, 'Sys:사용할 이름을 적어봐', 60000);
     await answer(page, '철수');
     await waitForText(page, 'Sys:이름이 철수 맞아? (y/n)');
@@ -69,7 +63,7 @@ test('cowfriend: a whole game', {timeout: 300000}, async () => {
 });
 
 test('cowfriend: the colour setting off, as NO_COLOR', async () => {
-  const page = await openProgram(browser.browser, server.url, 'cowfriend');
+  const page = await openProgram(site.browser, site.url, 'cowfriend');
   try {
     await page.click('#no-color');
     await page.reload();

@@ -7,6 +7,8 @@ import {mkdirSync, mkdtempSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
+import {after, before} from 'node:test';
+
 import puppeteer from 'puppeteer-core';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -165,4 +167,25 @@ export function assertRowsInOrder(shown, expected) {
 export async function saveScreenshot(page, name) {
   mkdirSync(shotDir, {recursive: true});
   await page.screenshot({path: path.join(shotDir, `${name}.png`)});
+}
+
+// A served site and a browser for the tests of one file (or describe
+// block): started before them, stopped after them.  The fields are there
+// once the tests run.
+export function siteInBrowser(options = {}) {
+  const site = {url: null, browser: null};
+  let server = null;
+  let closeBrowser = null;
+  before(async () => {
+    server = await serve(options);
+    site.url = server.url;
+    const launched = await launch();
+    site.browser = launched.browser;
+    closeBrowser = launched.close;
+  });
+  after(async () => {
+    await closeBrowser?.();
+    await server?.stop();
+  });
+  return site;
 }

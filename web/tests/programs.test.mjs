@@ -4,10 +4,10 @@
 // after its prompt.  A screenshot of each program's last screen is saved
 // in build-web/screenshots/.
 import assert from 'node:assert/strict';
-import {after, before, describe, test} from 'node:test';
+import {describe, test} from 'node:test';
 
 import {answer, answerKey, assertRowsInOrder, exitStatus, launch, openProgram, saveScreenshot,
-        screen, serve, waitForText} from './harness.mjs';
+        screen, siteInBrowser, waitForText} from './harness.mjs';
 
 const G = '숫자 입력(1부터 30까지) :';
 const PAUSE = '계속하려면 아무 키나 누르십시오 . . .';
@@ -128,20 +128,11 @@ const sessions = [
 ];
 
 describe('every program in the browser', () => {
-  let server;
-  let browser;
-  before(async () => {
-    server = await serve();
-    browser = await launch();
-  });
-  after(async () => {
-    await browser?.close();
-    await server?.stop();
-  });
+  const site = siteInBrowser();
 
   for (const session of sessions) {
     test(session.name, async () => {
-      const page = await openProgram(browser.browser, server.url, session.name);
+      const page = await openProgram(site.browser, site.url, session.name);
       try {
         for (const step of session.typed) {
           if (typeof step === 'string') {
@@ -164,7 +155,7 @@ describe('every program in the browser', () => {
   // ahead of UTC.
   test('parkguide stamps the entry in the browser time zone', async () => {
     const seoulBrowser = await launch({timezone: 'Asia/Seoul'});
-    const page = await openProgram(seoulBrowser.browser, server.url, 'parkguide');
+    const page = await openProgram(seoulBrowser.browser, site.url, 'parkguide');
     try {
       for (const step of ['1', '5678', '1', '4', '5678']) await answer(page, step);
       const shown = await waitForText(page, /주차 시각 : \d+-\d+-\d+ \d+:\d+:\d+/);

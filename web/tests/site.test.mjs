@@ -5,9 +5,9 @@ import assert from 'node:assert/strict';
 import {mkdtempSync, readdirSync, readFileSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import path from 'node:path';
-import {after, before, describe, test} from 'node:test';
+import {describe, test} from 'node:test';
 
-import {answer, assertRowsInOrder, exitStatus, launch, openProgram, saveScreenshot, serve,
+import {answer, assertRowsInOrder, exitStatus, openProgram, saveScreenshot, siteInBrowser,
         waitForText} from './harness.mjs';
 
 const G = '숫자 입력(1부터 30까지) :';
@@ -22,21 +22,12 @@ const BLOCKS = '\nname [0] : 홍길동\nphone[0] : 01012345678\n' +
                'email[1] : kim@x.kr\nnote [1] : \n';
 
 describe('the site', () => {
-  let server;
-  let browser;
-  before(async () => {
-    server = await serve();
-    browser = await launch();
-  });
-  after(async () => {
-    await browser?.close();
-    await server?.stop();
-  });
+  const site = siteInBrowser();
 
   test('the index lists the fifteen programs, each with its description', async () => {
-    const page = await browser.browser.newPage();
+    const page = await site.browser.newPage();
     try {
-      await page.goto(server.url);
+      await page.goto(site.url);
       const items = await page.$$eval('.programs li', (lis) => lis.map((li) => ({
         name: li.querySelector('code').textContent,
         href: li.querySelector('a').getAttribute('href'),
@@ -54,7 +45,7 @@ describe('the site', () => {
   });
 
   test('the Korean font is loaded before the terminal draws', async () => {
-    const page = await openProgram(browser.browser, server.url, 'guessnum');
+    const page = await openProgram(site.browser, site.url, 'guessnum');
     try {
       await waitForText(page, G);
       assert.ok(await page.evaluate(() => document.fonts.check("15px 'Nanum Gothic Coding'", '가')));
@@ -65,7 +56,7 @@ describe('the site', () => {
   });
 
   test('with the screen-reader setting on, the accessibility tree holds the prompt', async () => {
-    const page = await openProgram(browser.browser, server.url, 'guessnum');
+    const page = await openProgram(site.browser, site.url, 'guessnum');
     try {
       await page.click('#screen-reader');
       // Remembered across visits.
@@ -93,7 +84,7 @@ describe('the site', () => {
 
   test('addrbook: book.txt kept across a reload, downloaded, and emptied', async () => {
     const downloads = mkdtempSync(path.join(tmpdir(), 'web-test-downloads-'));
-    const page = await openProgram(browser.browser, server.url, 'addrbook');
+    const page = await openProgram(site.browser, site.url, 'addrbook');
     try {
       page.on('dialog', (dialog) => dialog.accept());
       for (const line of ENTRIES) await answer(page, line);
@@ -128,23 +119,14 @@ describe('the site', () => {
 });
 
 describe('a static host that sends no headers', () => {
-  let server;
-  let browser;
-  before(async () => {
-    server = await serve({isolation: false});
-    browser = await launch();
-  });
-  after(async () => {
-    await browser?.close();
-    await server?.stop();
-  });
+  const site = siteInBrowser({isolation: false});
 
   test('the service worker isolates the page after one reload, and the program runs', async () => {
-    const page = await browser.browser.newPage();
+    const page = await site.browser.newPage();
     try {
       let loads = 0;
       page.on('load', () => ++loads);
-      await page.goto(`${server.url}play.html?p=guessnum`);
+      await page.goto(`${site.url}play.html?p=guessnum`);
       await page.waitForFunction(() => window.play && window.play.term, {timeout: 20000});
       await answer(page, '19');
       assertRowsInOrder(await waitForText(page, '정답입니다!'), [G + '19', '정답입니다!']);

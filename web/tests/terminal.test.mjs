@@ -3,10 +3,10 @@
 // wide, focus, raw keys, colours as cell attributes, and pictures drawn
 // in place.
 import assert from 'node:assert/strict';
-import {after, before, describe, test} from 'node:test';
+import {describe, test} from 'node:test';
 
-import {answer, answerKey, assertRowsInOrder, exitStatus, launch, openProgram, saveScreenshot,
-        screen, serve, waitForText} from './harness.mjs';
+import {answer, answerKey, assertRowsInOrder, exitStatus, openProgram, saveScreenshot, screen,
+        siteInBrowser, waitForText} from './harness.mjs';
 
 const S1 = '첫 번째 비교할 문자열 입력 : ';
 const S2 = '두 번째 비교할 문자열 입력 : ';
@@ -30,19 +30,10 @@ async function ctrl(page, key) {
 }
 
 describe('the page as a terminal', () => {
-  let server;
-  let browser;
-  before(async () => {
-    server = await serve();
-    browser = await launch();
-  });
-  after(async () => {
-    await browser?.close();
-    await server?.stop();
-  });
+  const site = siteInBrowser();
 
   test('the terminal has the focus when the page opens', async () => {
-    const page = await openProgram(browser.browser, server.url, 'guessnum');
+    const page = await openProgram(site.browser, site.url, 'guessnum');
     try {
       await waitForText(page, G);
       assert.ok(await page.evaluate(() =>
@@ -53,7 +44,7 @@ describe('the page as a terminal', () => {
   });
 
   test('Backspace erases a Hangul syllable, two cells wide', async () => {
-    const page = await openProgram(browser.browser, server.url, 'strcompare');
+    const page = await openProgram(site.browser, site.url, 'strcompare');
     try {
       await page.waitForFunction(() => window.play.waitingForInput());
       await page.keyboard.type('안녕하');
@@ -80,7 +71,7 @@ describe('the page as a terminal', () => {
   });
 
   test('pasted lines are typed lines', async () => {
-    const page = await openProgram(browser.browser, server.url, 'strcompare');
+    const page = await openProgram(site.browser, site.url, 'strcompare');
     try {
       await page.waitForFunction(() => window.play.waitingForInput());
       await page.evaluate(() => {
@@ -99,7 +90,7 @@ describe('the page as a terminal', () => {
   });
 
   test('Ctrl-D at the start of a line ends the input', async () => {
-    const page = await openProgram(browser.browser, server.url, 'guessnum');
+    const page = await openProgram(site.browser, site.url, 'guessnum');
     try {
       await answer(page, '5');
       await page.waitForFunction(() => window.play.waitingForInput());
@@ -115,7 +106,7 @@ describe('the page as a terminal', () => {
   });
 
   test('Ctrl-C ends the program, and the page restarts it', async () => {
-    const page = await openProgram(browser.browser, server.url, 'guessnum');
+    const page = await openProgram(site.browser, site.url, 'guessnum');
     try {
       await page.waitForFunction(() => window.play.waitingForInput());
       await ctrl(page, 'KeyC');
@@ -133,7 +124,7 @@ describe('the page as a terminal', () => {
   });
 
   test('slotline: five columns stopped with the space bar, raw and unechoed', async () => {
-    const page = await openProgram(browser.browser, server.url, 'slotline');
+    const page = await openProgram(site.browser, site.url, 'slotline');
     try {
       await answer(page, '1');
       const rule = '='.repeat(25);
@@ -162,7 +153,7 @@ describe('the page as a terminal', () => {
   });
 
   test('matrixfill: the spiral drawn in place, paced at 30 ms a cell', async () => {
-    const page = await openProgram(browser.browser, server.url, 'matrixfill');
+    const page = await openProgram(site.browser, site.url, 'matrixfill');
     try {
       await answer(page, '7');
       await page.waitForFunction(() => window.play.waitingForInput());
