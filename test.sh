@@ -154,6 +154,12 @@ windows() {
   cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
     -DCMAKE_BUILD_TYPE=Release
   cmake --build build-win -j"$jobs"
+  # cowfriend's pictures under wine are compared with the Linux build's.
+  if [ ! -e "$built_mark" ]; then
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    cmake --build build -j"$jobs" --target cowfriend
+  fi
+  export LINUX_BIN_DIR=$PWD/build/bin
   export WINEPREFIX=$PWD/build-win/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
   mkdir -p "$WINEPREFIX"
   # Wine's background processes keep the output of the first program wine

@@ -1,5 +1,7 @@
 #include "args.h"
 
+#include "platform.h"
+
 // The project's name and version come from the build (one place: the
 // project() line of the top CMakeLists.txt).
 #ifndef CONSOLE_PROGRAMS_VERSION
@@ -18,6 +20,17 @@ constexpr std::string_view kOptions =
     "  --help     이 도움말을 보여 주고 끝냅니다\n"
     "  --version  프로그램 이름과 버전을 보여 주고 끝냅니다\n";
 
+// What a Windows build honours: the console window converts by itself,
+// and the ANSI code page stands where a POSIX locale would.
+#ifdef _WIN32
+constexpr std::string_view kEnvironment =
+    "환경:\n"
+    "  NO_COLOR                비어 있지 않으면 색을 쓰지 않습니다.\n"
+    "  ANSI 코드 페이지        파이프와 파일의 인코딩을 정합니다. 949(한국어)이면\n"
+    "                          CP949를 그대로, 그 밖이면 UTF-8로 읽고 씁니다.\n"
+    "                          콘솔 창에는 코드 페이지와 상관없이 한글이 바르게\n"
+    "                          나옵니다.\n";
+#else
 constexpr std::string_view kEnvironment =
     "환경:\n"
     "  LC_ALL, LC_CTYPE, LANG  문자 인코딩을 정합니다. CP949, UHC, EUC-KR\n"
@@ -27,6 +40,7 @@ constexpr std::string_view kEnvironment =
     "                          맞게 보냅니다. dumb이면 색을 쓰지 않습니다.\n"
     "                          출력이 파이프나 파일이면 글만 씁니다.\n"
     "  NO_COLOR                비어 있지 않으면 색을 쓰지 않습니다.\n";
+#endif
 
 bool is_control(unsigned char c) { return c < 0x20 || c == 0x7f; }
 
@@ -76,18 +90,39 @@ std::string version_text(std::string_view name) {
   return text;
 }
 
-std::string refusal_line(std::string_view name, std::string_view argument) {
-  // The argument arrives in the user's encoding already; only the words
-  // around it are converted.
+namespace {
+
+// Control bytes would break the line or drive the terminal.
+std::string shown_argument(std::string_view argument) {
   std::string shown(argument);
   for (char& c : shown) {
     if (is_control(static_cast<unsigned char>(c))) c = '?';
   }
-  std::string line = to_user_encoding(std::string(name) + ": '");
-  line += shown;
-  line += to_user_encoding("': 알 수 없는 인자입니다. 사용법은 '" +
-                           std::string(name) + " --help'로 보십시오.\n");
-  return line;
+  return shown;
+}
+
+// The refusal's words before and after the argument, CP949.
+std::string refusal_before(std::string_view name) { return std::string(name) + ": '"; }
+
+std::string refusal_after(std::string_view name) {
+  return "': 알 수 없는 인자입니다. 사용법은 '" + std::string(name) + " --help'로 보십시오.\n";
+}
+
+// The refusal for a console that takes text in its own form: all of it
+// CP949, the argument converted from the system's encoding.
+bool refuse_on_console(std::string_view name, std::string_view argument) {
+  return platform::write_error_line(refusal_before(name) +
+                                    shown_argument(platform::argument_to_cp949(argument)) +
+                                    refusal_after(name));
+}
+
+}  // namespace
+
+std::string refusal_line(std::string_view name, std::string_view argument) {
+  // The argument arrives in the user's encoding already; only the words
+  // around it are converted.
+  return to_user_encoding(refusal_before(name)) + shown_argument(argument) +
+         to_user_encoding(refusal_after(name));
 }
 
 int answer_args(Console& con, const ProgramHelp& help, int argc,
@@ -105,7 +140,9 @@ int answer_args(Console& con, const ProgramHelp& help, int argc,
       con.OUT();
       return 0;
     case ArgsAction::kRefuse:
-      write_unbuffered(error_out, refusal_line(help.name, reading.offending));
+      if (error_out != stderr || !refuse_on_console(help.name, reading.offending)) {
+        write_unbuffered(error_out, refusal_line(help.name, reading.offending));
+      }
       return 2;
   }
   return kRunProgram;

@@ -96,6 +96,11 @@ struct Console::Impl {
   std::unique_ptr<enc::Cp949ToUtf8> out_conv;
   bool cursor_hidden = false;
   bool colors_used = false;
+  // Text written since the program last took input, and whether the last
+  // text ended a line: what a console that closes at the end must let the
+  // user read first.
+  std::atomic<bool> unread_output{false};  // set under out_mu, cleared under in_mu
+  bool at_line_start = true;
 
   // The in-memory screen of a terminal-like memory console, and where its
   // cursor stands.
@@ -123,6 +128,7 @@ struct Console::Impl {
   int next();
   int peek(std::size_t ahead = 0);
   void drop_rest_of_line();
+  bool pause_key();
 
   // -- output (out_mu held) --
   void emit_text(std::string_view cp949);
@@ -172,6 +178,7 @@ bool Console::Impl::fill() {
                     : std::string(buf, n);
     }
     one_line_end(got);
+    if (!got.empty()) unread_output = false;
     if (skip_to_line_end) {
       std::size_t nl = got.find('\n');
       if (nl == std::string::npos) {
@@ -281,6 +288,10 @@ void Console::Impl::emit_text(std::string_view cp949) {
     return;
   }
   if (terminal) platform::note_text(cp949);
+  if (!cp949.empty()) {
+    unread_output = true;
+    at_line_start = cp949.back() == '\n';
+  }
   if (out_conv) {
     out += out_conv->feed(cp949);
   } else {
@@ -333,11 +344,20 @@ Console& Console::process() {
     if (!platform::text_is_cp949()) m.convert_utf8();
     platform::start_process();
     // Whatever way the program ends normally, it ends as a destroyed
-    // console would.
+    // console would.  A console window that closes with the program stays
+    // until a key is pressed, unless the program's last act was to read
+    // (its own pause, a menu's leaving item) and nothing followed.
     std::atexit([] {
       Console& self = Console::process();
-      std::lock_guard<std::mutex> lock(self.impl_->out_mu);
-      self.impl_->finish_output();
+      Impl& m = *self.impl_;
+      if (m.terminal && m.in_tty && m.unread_output && platform::console_closes_at_end()) {
+        if (!m.at_line_start) self.write("\n");
+        // Keys pressed while the last screen was drawn must not close it.
+        self.discard_input();
+        self.platform_pause();
+      }
+      std::lock_guard<std::mutex> lock(m.out_mu);
+      m.finish_output();
     });
     return c;
   }();
@@ -636,15 +656,41 @@ void Console::set_window_size(int cols, int rows) {
 void Console::platform_pause() {
   write(kPauseLine);
   if (!impl_->in_tty) {
-    // The key must be one typed after the line appeared: the rest of a
-    // line a read has already taken (its line end at least) belongs to
-    // that read, as in the console's own runtime.
+    {
+      // The key must be one typed after the line appeared: the rest of a
+      // line a read has already taken (its line end at least) belongs to
+      // that read, as in the console's own runtime.
+      std::lock_guard<std::mutex> lock(impl_->in_mu);
+      impl_->drop_rest_of_line();
+    }
+    get_key();
+  } else {
     std::lock_guard<std::mutex> lock(impl_->in_mu);
-    impl_->drop_rest_of_line();
+    impl_->pause_key();
   }
-  get_key();
   write("\n");
   OUT();
+  impl_->unread_output = false;
+}
+
+// The pause's key on a terminal (in_mu held): any key the system's own
+// pause takes, those without a character included.  A key already read
+// and not yet taken counts.
+bool Console::Impl::pause_key() {
+  // While a game holds the keys its display thread owns the screen.
+  if (!keys_held) {
+    std::lock_guard<std::mutex> out_lock(out_mu);
+    flush_locked();
+  }
+  if (!keys.empty()) {
+    keys.erase(0, 1);
+    return true;
+  }
+  bool was_raw = platform::raw_keys_active();
+  platform::raw_keys_on();
+  bool got = platform::read_pause_key();
+  if (!was_raw && !keys_held) platform::raw_keys_off();
+  return got;
 }
 
 int Console::get_key() {
@@ -672,6 +718,7 @@ int Console::get_key() {
   if (!m.keys.empty()) {
     key = static_cast<unsigned char>(m.keys[0]);
     m.keys.erase(0, 1);
+    m.unread_output = false;
   }
   if (!was_raw && !m.keys_held) platform::raw_keys_off();
   return key;

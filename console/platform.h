@@ -3,7 +3,7 @@
 // no platform; one backend per platform provides these operations:
 // console/posix/ (terminfo, termios, signals), console/win/ (the Windows
 // console API) and console/web/ (a terminal on a web page).  Used by
-// console.cpp only.
+// console.cpp, and by args.cpp for standard error.
 //
 // Screen operations and pending output.  The core gathers what the program
 // writes in its pending-output buffer and writes it out at a flush (before
@@ -120,6 +120,10 @@ bool raw_keys_active();
 // The bytes of at least one key from standard input (CP949 or UTF-8 as
 // text_is_cp949 says), waiting for one.  0 at end of input.
 long read_key(char* buf, std::size_t size);
+// The platform pause's key: waits for one key press that the system's own
+// pause takes, keys without a character (arrows, F1) included, but not a
+// modifier alone; the whole key is consumed.  False at end of input.
+bool read_pause_key();
 // Drops everything typed on the terminal but not yet read.  Never waits.
 void discard_typed_input();
 
@@ -135,6 +139,23 @@ void discard_typed_input();
 // error names the file and the system's reason.  An empty block only makes
 // sure the file exists.
 Appended append_block(const char* path, std::string_view bytes);
+
+// ---- the console window and standard error -------------------------------
+
+// True when the console window goes away as soon as the program ends: it
+// was opened for this program alone (a double-click, a Start-menu entry),
+// not shared with the shell that started it.  The program then waits for
+// a key first, so its last screen can be read.
+bool console_closes_at_end();
+// Writes a CP949 line to standard error through the console's own text
+// path and returns true, when standard error is a console that needs one
+// (Windows: UTF-16).  False, having written nothing, elsewhere: the caller
+// writes bytes in the user's encoding.
+bool write_error_line(std::string_view cp949);
+// A command-line argument, which arrives in the system's encoding (the
+// locale's codeset, the ANSI code page), as CP949; characters CP949 lacks
+// become "?".
+std::string argument_to_cp949(std::string_view argument);
 
 // ---- time ------------------------------------------------------------------
 

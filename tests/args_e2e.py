@@ -42,8 +42,17 @@ class CommandLine(unittest.TestCase):
             lines = r.out.split("\n")
             self.assertEqual(lines[0], "사용법: %s [--help | --version]" % name)
             self.assertTrue(lines[1].strip(), "a one-line summary follows the usage")
-            for word in ("--help", "--version", "옵션:", "환경:", "LANG", "TERM", "NO_COLOR"):
+            for word in ("--help", "--version", "옵션:", "환경:", "NO_COLOR"):
                 self.assertIn(word, r.out)
+            # Each platform names what it honours: Windows has no locale
+            # variables or terminal descriptions, but an ANSI code page.
+            honoured, unknown = ("ANSI 코드 페이지",), ("LANG", "LC_ALL", "TERM")
+            if not termtest.emulated():
+                honoured, unknown = unknown, honoured
+            for word in honoured:
+                self.assertIn(word, r.out)
+            for word in unknown:
+                self.assertNotIn(word, r.out)
             self.assertNotIn("\x1b", r.out)
             for line in lines:
                 self.assertLessEqual(columns(line), 80, line)

@@ -240,6 +240,24 @@ bool raw_keys_active() { return term::raw_active(); }
 
 long read_key(char* buf, std::size_t size) { return read_input(kStdin, buf, size); }
 
+bool read_pause_key() {
+  // A key without a character arrives as one sequence of bytes: all of
+  // it goes with the pause.
+  char buf[64];
+  return read_key(buf, sizeof buf) > 0;
+}
+
+// A terminal ends with the shell that started the program, never with it.
+bool console_closes_at_end() { return false; }
+
+// A terminal takes standard error's bytes in the user's encoding as they
+// are.
+bool write_error_line(std::string_view) { return false; }
+
+std::string argument_to_cp949(std::string_view argument) {
+  return enc::locale_is_cp949() ? std::string(argument) : enc::to_cp949(argument);
+}
+
 void discard_typed_input() { term::flush_typed_input(); }
 
 void sleep_ms(int ms) {

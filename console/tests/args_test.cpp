@@ -114,10 +114,23 @@ TEST(HelpText, UsageSummaryBodyOptionsAndEnvironment) {
   std::string help = con::help_text(kDemo);
   EXPECT_EQ(help.rfind("사용법: demo [--help | --version]\n시험용 프로그램\n\n"
                        "수를 입력하면 답합니다.\n\n옵션:\n", 0), 0u) << help;
-  for (const char* word : {"--help", "--version", "환경:", "LANG", "LC_ALL",
-                           "TERM", "NO_COLOR"}) {
+  for (const char* word : {"--help", "--version", "환경:", "NO_COLOR"}) {
     EXPECT_NE(help.find(word), std::string::npos) << word;
   }
+  // The environment is the platform's own: Windows has no locale variables
+  // and no terminal description, and takes the encoding of pipes and files
+  // from its ANSI code page.
+#ifdef _WIN32
+  EXPECT_NE(help.find("ANSI 코드 페이지"), std::string::npos) << help;
+  for (const char* word : {"LANG", "LC_ALL", "TERM"}) {
+    EXPECT_EQ(help.find(word), std::string::npos) << word;
+  }
+#else
+  for (const char* word : {"LANG", "LC_ALL", "TERM"}) {
+    EXPECT_NE(help.find(word), std::string::npos) << word;
+  }
+  EXPECT_EQ(help.find("코드 페이지"), std::string::npos) << help;
+#endif
   // Only a program that writes a file has a files section.
   EXPECT_EQ(help.find("파일:"), std::string::npos);
   con::ProgramHelp with_file = kDemo;

@@ -1,11 +1,15 @@
 """The Windows console backend in a console window: the Windows build runs
 under wine inside tmux, and the pane shows what wine's console drew.
 
-Only ASCII is checked on the screen: wine's console draws Hangul one column
-wide.  Typed Hangul is checked through the bytes the program reports.  Not
+A program wine starts straight from the pane has a console of its own, as
+one started by a double-click has: it waits for a key before it ends.  One
+started through cmd shares cmd's console and ends at once.
+
+Typed Hangul is checked through the bytes the program reports.  Not
 checked here, for wine's console cannot show them: Ctrl-Z Enter as the end
 of input (a Ctrl-Z typed in a terminal never reaches the program), keys
-typed ahead being dropped, and the window's size.
+typed ahead being dropped, the window's size, and a modifier key pressed
+alone (tmux cannot send one).
 """
 import os
 import re
@@ -19,10 +23,21 @@ START = 60
 # What a program ended by Ctrl-C reports: STATUS_CONTROL_C_EXIT, of which
 # a POSIX shell sees the low byte.
 CTRL_C_STATUS = 0xC000013A & 0xFF
+PAUSE_LINE = "계속하려면 아무 키나 누르십시오 . . ."
 
 
 def demo(mode, **kw):
     return termtest.Tmux(termtest.command(DEMO, mode), emulator_ok=True, **kw)
+
+
+def windows_path(path):
+    """PATH as wine's programs see it: the Unix root is drive Z:."""
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+def from_cmd(path, *args):
+    """The command that starts PATH from cmd, in cmd's console."""
+    return termtest.command("cmd", "/c", windows_path(path), *args)
 
 
 def sgr_before(row, word):
@@ -49,10 +64,41 @@ class WineConsole(unittest.TestCase):
             self.assertIn("93", sgr_before(coloured[5], "yellow"))
             self.assertIn("97", sgr_before(coloured[20], "white"))
             t.type("x")
+            # Its console is its own: the last screen stays until a key.
+            screen = t.wait_for(PAUSE_LINE)
+            self.assertEqual(screen[25], "ready key=120")
+            self.assertEqual(screen[26].rstrip(), PAUSE_LINE)
+            self.assertFalse(t.exited())
+            t.send("Up")
+            self.assertEqual(t.wait_exit(), 0)
+            self.assert_console_restored(t)
+
+    def test_the_pause_ends_on_keys_without_a_character(self):
+        for key in ("F1", "Left", "Home"):
+            with self.subTest(key=key), demo("ascii") as t:
+                t.wait_for("ready", timeout=START)
+                t.type("x")
+                t.wait_for(PAUSE_LINE)
+                t.send(key)
+                self.assertEqual(t.wait_exit(), 0)
+
+    def test_started_from_cmd_it_ends_without_waiting(self):
+        with termtest.Tmux(from_cmd(DEMO, "ascii"), emulator_ok=True) as t:
+            t.wait_for("ready", timeout=START)
+            t.type("x")
             self.assertEqual(t.wait_exit(), 0)
             screen = t.screen()
-            self.assertEqual(screen[25], "ready key=120")
-            self.assert_console_restored(t)
+            self.assertIn("ready key=120", screen)
+            self.assertNotIn(PAUSE_LINE, "\n".join(screen))
+
+    def test_a_refused_argument_reads_right_on_the_console(self):
+        guessnum = termtest.program("guessnum")
+        if not os.path.exists(guessnum):
+            self.skipTest("guessnum is not built")
+        with termtest.Tmux(termtest.command(guessnum, "--frobnicate"), emulator_ok=True) as t:
+            self.assertEqual(t.wait_exit(timeout=START), 2)
+            self.assertIn("guessnum: '--frobnicate': 알 수 없는 인자입니다. "
+                          "사용법은 'guessnum --help'로 보십시오.", t.screen())
 
     def test_raw_keys_are_not_echoed_and_ctrl_c_ends(self):
         with demo("keys") as t:

@@ -238,6 +238,20 @@ bool raw_keys_active() { return g_ring.raw.load() != 0; }
 
 long read_key(char* buf, std::size_t size) { return take_input(buf, size, false); }
 
+bool read_pause_key() {
+  // A key without a character comes as one sequence: all of it goes.
+  char buf[64];
+  return read_key(buf, sizeof buf) > 0;
+}
+
+// The page's terminal stays when the program ends.
+bool console_closes_at_end() { return false; }
+
+// Standard error reaches the page as UTF-8 bytes, as on a POSIX terminal.
+bool write_error_line(std::string_view) { return false; }
+
+std::string argument_to_cp949(std::string_view argument) { return enc::to_cp949(argument); }
+
 void discard_typed_input() {
   g_ring.tail.store(g_ring.head.load());
   g_ring.discards.fetch_add(1);

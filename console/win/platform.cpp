@@ -7,6 +7,12 @@
 // ReadConsoleW, ReadConsoleInputW), so Korean shows whatever code page the
 // console has.  Pipes and files carry the user's encoding: CP949 unchanged
 // when the ANSI code page is 949, UTF-8 otherwise.
+//
+// Consoles differ in the cells they give symbols such as ω, ─ or ●: two on
+// a console of code page 949, as the programs' pictures expect, one in
+// Windows Terminal and under other code pages.  The console is measured
+// once at start, and where such a symbol takes one cell a blank follows
+// it, as on a POSIX terminal.
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 // <windows.h> defines OUT as an empty macro; here it is the console's flush.
@@ -35,6 +41,10 @@ struct Std {
   HANDLE out = INVALID_HANDLE_VALUE;
   bool in_console = false;
   bool out_console = false;
+  bool err_console = false;
+  // The console draws symbols such as ω one cell wide: a blank follows
+  // each, so pictures keep their shape.
+  bool pad_narrow = false;
   DWORD in_mode = 0;  // the input mode as found
   bool colors = true;
   // The core's text is CP949 (see text_is_cp949); a pipe or file on the
@@ -43,15 +53,41 @@ struct Std {
   bool pipe_utf8 = false;
 };
 
+bool is_console(HANDLE h) {
+  DWORD mode = 0;
+  return h != nullptr && h != INVALID_HANDLE_VALUE && GetConsoleMode(h, &mode) != 0;
+}
+
+// Whether the console gives ω (U+03C9), which a console of code page 949
+// draws two cells wide, one cell only.  The symbol is written at the top
+// left of a screen buffer of its own, never shown, so measuring cannot
+// flicker, and the cursor tells where the next cell is.  A console that
+// cannot be asked is taken to give two, as the console the programs were
+// drawn for does.
+bool symbols_take_one_cell() {
+  HANDLE scratch = CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE,
+                                             FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                             CONSOLE_TEXTMODE_BUFFER, nullptr);
+  if (scratch == INVALID_HANDLE_VALUE) return false;
+  DWORD done = 0;
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  bool one = SetConsoleCursorPosition(scratch, COORD{0, 0}) &&
+             WriteConsoleW(scratch, L"\u03C9", 1, &done, nullptr) && done == 1 &&
+             GetConsoleScreenBufferInfo(scratch, &info) && info.dwCursorPosition.X == 1 &&
+             info.dwCursorPosition.Y == 0;
+  CloseHandle(scratch);
+  return one;
+}
+
 Std probe() {
   Std s;
   s.in = GetStdHandle(STD_INPUT_HANDLE);
   s.out = GetStdHandle(STD_OUTPUT_HANDLE);
-  DWORD mode = 0;
   s.in_console = s.in != nullptr && s.in != INVALID_HANDLE_VALUE &&
                  GetConsoleMode(s.in, &s.in_mode) != 0;
-  s.out_console = s.out != nullptr && s.out != INVALID_HANDLE_VALUE &&
-                  GetConsoleMode(s.out, &mode) != 0;
+  s.out_console = is_console(s.out);
+  s.err_console = is_console(GetStdHandle(STD_ERROR_HANDLE));
+  s.pad_narrow = (s.out_console || s.err_console) && symbols_take_one_cell();
   const char* no_color = std::getenv("NO_COLOR");
   s.colors = no_color == nullptr || *no_color == '\0';
   bool ansi_949 = enc::system_wants_cp949();
@@ -160,9 +196,7 @@ BOOL WINAPI on_console_event(DWORD event) {
 
 // ---- writing ------------------------------------------------------------------
 
-bool write_console(HANDLE h, std::string_view cp949) {
-  static enc::Cp949ToUtf8 conv(false);
-  std::wstring wide = utf8_to_wide(conv.feed(cp949));
+bool write_wide(HANDLE h, std::wstring_view wide) {
   const wchar_t* p = wide.data();
   std::size_t left = wide.size();
   while (left > 0) {
@@ -175,18 +209,35 @@ bool write_console(HANDLE h, std::string_view cp949) {
   return true;
 }
 
-// One line on standard error: what failed, and the system's reason.
-void tell_failure(std::string what, DWORD error) {
-  char reason[256] = "";
-  FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
-                 reason, sizeof reason, nullptr);
-  std::string text = what + ": ";
-  text += reason[0] != '\0' ? reason : std::to_string(error);
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-  text = to_user_encoding(text + "\n");
+bool write_console(HANDLE h, std::string_view cp949) {
+  static enc::Cp949ToUtf8 conv(std_handles().pad_narrow);
+  return write_wide(h, utf8_to_wide(conv.feed(cp949)));
+}
+
+// A line for standard error, CP949: through the console's own text path
+// when standard error is a console, so it reads right whatever the code
+// page; in the user's encoding anywhere else.
+void write_error_text(std::string_view cp949) {
+  HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
+  if (std_handles().err_console) {
+    write_wide(err, utf8_to_wide(enc::to_utf8(cp949, std_handles().pad_narrow)));
+    return;
+  }
+  std::string bytes = to_user_encoding(cp949);
   DWORD done = 0;
-  WriteFile(GetStdHandle(STD_ERROR_HANDLE), text.data(), static_cast<DWORD>(text.size()), &done,
-            nullptr);
+  WriteFile(err, bytes.data(), static_cast<DWORD>(bytes.size()), &done, nullptr);
+}
+
+// One line on standard error: what failed (CP949), and the system's
+// reason, which comes as UTF-16 and is made CP949 like every text.
+void tell_failure(std::string what, DWORD error) {
+  wchar_t reason[256] = L"";
+  FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
+                 reason, sizeof reason / sizeof reason[0], nullptr);
+  std::string text = what + ": ";
+  text += reason[0] != L'\0' ? enc::to_cp949(wide_to_utf8(reason)) : std::to_string(error);
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  write_error_text(text + "\n");
 }
 
 // A write that failed for a reason other than a closed pipe: the user is
@@ -301,6 +352,26 @@ wchar_t char_of(const KEY_EVENT_RECORD& key) {
   return 0;
 }
 
+// A key that ends the pause, as the system's own pause takes it: every
+// key pressed, arrows and function keys included, but not a modifier or
+// a lock key pressed alone.
+bool ends_pause(const KEY_EVENT_RECORD& key) {
+  if (!key.bKeyDown) return false;
+  switch (key.wVirtualKeyCode) {
+    case VK_SHIFT:
+    case VK_CONTROL:
+    case VK_MENU:
+    case VK_LWIN:
+    case VK_RWIN:
+    case VK_CAPITAL:
+    case VK_NUMLOCK:
+    case VK_SCROLL:
+      return false;
+    default:
+      return true;
+  }
+}
+
 // ---- the console window ---------------------------------------------------------
 
 bool buffer_info(CONSOLE_SCREEN_BUFFER_INFO& info) {
@@ -324,6 +395,33 @@ void start_process() {
       if (s.in_console) SetConsoleMode(s.in, s.in_mode);
     }
   });
+}
+
+bool console_closes_at_end() {
+  const Std& s = std_handles();
+  if (!s.in_console || !s.out_console) return false;
+  // A console started for this program alone (a double-click, the Start
+  // menu) lists this process only; one shared with cmd, PowerShell or a
+  // script lists them too.
+  DWORD processes[2];
+  return GetConsoleProcessList(processes, 2) == 1;
+}
+
+bool write_error_line(std::string_view cp949) {
+  if (!std_handles().err_console) return false;
+  write_error_text(cp949);
+  return true;
+}
+
+std::string argument_to_cp949(std::string_view argument) {
+  if (enc::system_wants_cp949()) return std::string(argument);
+  // The command line comes in the ANSI code page.
+  int n = MultiByteToWideChar(CP_ACP, 0, argument.data(), static_cast<int>(argument.size()),
+                              nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(n), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, argument.data(), static_cast<int>(argument.size()),
+                      wide.data(), n);
+  return enc::to_cp949(wide_to_utf8(wide));
 }
 
 bool input_ready(int fd) {
@@ -487,6 +585,18 @@ long read_key(char* buf, std::size_t size) {
   ready.copy(buf, n);
   ready.erase(0, n);
   return static_cast<long>(n);
+}
+
+bool read_pause_key() {
+  const Std& s = std_handles();
+  for (;;) {
+    INPUT_RECORD record;
+    DWORD got = 0;
+    if (!ReadConsoleInputW(s.in, &record, 1, &got)) return false;
+    if (got == 1 && record.EventType == KEY_EVENT && ends_pause(record.Event.KeyEvent)) {
+      return true;
+    }
+  }
 }
 
 void discard_typed_input() {
