@@ -4,9 +4,9 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer, the threaded game under
 # ThreadSanitizer, the whole suite built with clang and libc++, and a short
 # fuzz run of the console's input reader and text conversion; then the
-# Windows build, cross-compiled with MinGW-w64 and tested under wine; last
-# the web site, built with Emscripten and tested in headless Chromium.
-# Safe to run again; a fresh machine needs nothing else.
+# Windows build, cross-compiled with MinGW-w64 and tested under wine, with
+# its installer; last the web site, built with Emscripten and tested in
+# headless Chromium.  Safe to run again; a fresh machine needs nothing else.
 #
 #   ./test.sh               every stage, in order (what CI runs)
 #   ./test.sh STAGE...      only the stages named, in the order given
@@ -147,9 +147,10 @@ clang_build() {
 
 # The Windows programs: cross-built with MinGW-w64 (the posix thread model,
 # for std::thread) and tested under wine, in a wine prefix of its own inside
-# the build directory.  Recommended packages would pull in a desktop's worth.
+# the build directory; then their installer (NSIS), installed and removed
+# again there.  Recommended packages would pull in a desktop's worth.
 windows() {
-  install_missing --no-install-recommends g++-mingw-w64-x86-64-posix wine
+  install_missing --no-install-recommends g++-mingw-w64-x86-64-posix wine nsis
   # No debug information: it makes linking the static .exe files slow.
   cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
     -DCMAKE_BUILD_TYPE=Release
@@ -172,6 +173,7 @@ windows() {
   # Now and then wine fails to start a program at all (no output, a
   # failed status): such a test gets one more try.
   ctest --test-dir build-win --output-on-failure -j"$jobs" --timeout 600 --repeat until-pass:2
+  tests/windows_installer.sh build-win
 }
 
 # The web site: emscripten and Debian's Chromium (never a browser of its

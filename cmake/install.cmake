@@ -19,8 +19,13 @@ set(GAME_PROGRAMS cowfriend slotline guessnum matrixfill)
 set(OTHER_PROGRAMS meetroom windowseat windowseat7 meetroom2 rentcar
     parkguide addrbook leaguetable memberdesk drills strcompare)
 
+set(BIN_DIR ${CMAKE_INSTALL_BINDIR})
 set(DOC_DIR ${CMAKE_INSTALL_DOCDIR})
-if(NOT WIN32)
+if(WIN32)
+  # A Windows folder holds the programs and their README side by side.
+  set(BIN_DIR .)
+  set(DOC_DIR .)
+else()
   # Debian looks for a package's documents under its own name.
   set(DOC_DIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/${PROJECT_NAME})
 endif()
@@ -31,8 +36,19 @@ foreach(name ${GAME_PROGRAMS} ${OTHER_PROGRAMS})
     list(APPEND installed_programs ${name})
   endif()
 endforeach()
-install(TARGETS ${installed_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${DOC_DIR})
+install(TARGETS ${installed_programs} RUNTIME DESTINATION ${BIN_DIR})
+if(WIN32)
+  # Windows opens a .txt file in Notepad: the README goes as text with
+  # CR LF line ends, marked as UTF-8 so every Notepad reads its Korean.
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/README.md)
+  file(READ ${CMAKE_SOURCE_DIR}/README.md readme)
+  string(REPLACE "\n" "\r\n" readme "${readme}")
+  string(ASCII 239 187 191 utf8_mark)
+  file(WRITE ${CMAKE_BINARY_DIR}/README.txt "${utf8_mark}${readme}")
+  install(FILES ${CMAKE_BINARY_DIR}/README.txt DESTINATION ${DOC_DIR})
+else()
+  install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${DOC_DIR})
+endif()
 
 # ---- manual pages ----------------------------------------------------------
 # help2man runs each built program, so a cross build (whose programs cannot
@@ -119,6 +135,8 @@ if(NOT WIN32 AND GZIP)
           DESTINATION ${DOC_DIR})
 endif()
 
+# Values reach cpack exactly as set here, quotes and backslashes included.
+set(CPACK_VERBATIM_VARIABLES ON)
 set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
@@ -129,6 +147,51 @@ if(WIN32)
 else()
   set(CPACK_GENERATOR DEB)
 endif()
+# ---- Windows installer (cpack -G NSIS, with Debian's nsis) ----------------
+# Our own template (cmake/nsis): CMake's stock one makes a 32-bit installer
+# that asks for administrator rights.
+find_program(MAKENSIS makensis)
+if(WIN32 AND MAKENSIS)
+  list(APPEND CPACK_GENERATOR NSIS)
+endif()
+set(CPACK_MODULE_PATH ${CMAKE_SOURCE_DIR}/cmake/nsis)
+set(CPACK_PACKAGE_VENDOR "Seed 91d6db29 maintainers")
+set(CPACK_PACKAGE_INSTALL_DIRECTORY ${PROJECT_NAME})
+set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY ${PROJECT_NAME})
+set(CPACK_NSIS_PACKAGE_NAME "한국어 콘솔 프로그램")
+set(CPACK_NSIS_DISPLAY_NAME "한국어 콘솔 프로그램 ${PROJECT_VERSION}")
+set(CPACK_NSIS_MENU_FOLDER "한국어 콘솔 프로그램")
+set(CPACK_NSIS_README_ENTRY "읽어보기")
+set(CPACK_NSIS_UNINSTALL_ENTRY "한국어 콘솔 프로그램 제거")
+# Each program's Start-menu entry, named as the README's table names it.
+set(START_MENU_NAMES
+    meetroom "회의실 예약"
+    windowseat "레스토랑 창가석 예약"
+    windowseat7 "레스토랑 창가석 예약 (7이면 당첨)"
+    meetroom2 "회의실 예약 (개정판)"
+    rentcar "렌터카 예약"
+    cowfriend "소와 친해지기"
+    parkguide "주차 안내"
+    addrbook "주소록 입력"
+    leaguetable "EPL 순위표"
+    memberdesk "회원 관리"
+    matrixfill "행렬 채우기와 지렁이"
+    slotline "슬롯 게임"
+    guessnum "숫자 맞히기"
+    strcompare "문자열 비교 연습"
+    drills "급여 나누기와 별 찍기")
+set(CPACK_NSIS_PROGRAM_ENTRIES "")
+set(CPACK_NSIS_DELETE_PROGRAM_ENTRIES "")
+while(START_MENU_NAMES)
+  list(POP_FRONT START_MENU_NAMES name label)
+  if(name IN_LIST installed_programs)
+    string(APPEND CPACK_NSIS_PROGRAM_ENTRIES
+           "  CreateShortCut \"\${MENU_FOLDER}\\${label}.lnk\" \"$INSTDIR\\${name}.exe\"\n")
+    string(APPEND CPACK_NSIS_DELETE_PROGRAM_ENTRIES
+           "  Delete \"\${MENU_FOLDER}\\${label}.lnk\"\n")
+  endif()
+endwhile()
+
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
