@@ -1,6 +1,7 @@
 # Installing: the programs, their manual pages, the README, and a Debian
-# package (cpack -G DEB) or, for a Windows build, a ZIP.  Every destination
-# is relative to the prefix, so an installation can go anywhere.
+# package (cpack -G DEB) or, for a Windows build, a ZIP and an installer
+# (cpack -G NSIS).  Every destination is relative to the prefix, so an
+# installation can go anywhere.
 include(GNUInstallDirs)
 
 # The web build installs its site instead (web/package.cmake).
