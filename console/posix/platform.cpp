@@ -18,6 +18,7 @@
 
 #include "console.h"
 #include "terminal.h"
+#include "text_cursor.h"
 
 namespace con::platform {
 namespace {
@@ -158,27 +159,7 @@ void note_text(std::string_view cp949) {
   int height = term::window_rows();
   Screen& s = g_screen;
   for (char ch : cp949) {
-    switch (ch) {
-      case '\n':
-        ++s.row;
-        s.col = 0;
-        break;
-      case '\r':
-        s.col = 0;
-        break;
-      case '\t':
-        s.col = std::min(width - 1, (s.col / 8 + 1) * 8);
-        break;
-      case '\b':
-        if (s.col > 0) --s.col;
-        break;
-      default:
-        if (s.col >= width) {
-          ++s.row;
-          s.col = 0;
-        }
-        ++s.col;
-    }
+    advance_cursor(s.row, s.col, ch, width);
     if (s.top_known && s.row - s.top >= height) s.top = s.row - height + 1;
   }
 }

@@ -10,11 +10,11 @@
 #include "platform.h"
 
 #include "console.h"
+#include "text_cursor.h"
 
 #include <emscripten.h>
 #include <emscripten/threading.h>
 
-#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstddef>
@@ -154,27 +154,7 @@ void output_gone() {
 void note_text(std::string_view cp949) {
   Screen& s = g_screen;
   for (char ch : cp949) {
-    switch (ch) {
-      case '\n':
-        ++s.row;
-        s.col = 0;
-        break;
-      case '\r':
-        s.col = 0;
-        break;
-      case '\t':
-        s.col = std::min(s.cols - 1, (s.col / 8 + 1) * 8);
-        break;
-      case '\b':
-        if (s.col > 0) --s.col;
-        break;
-      default:
-        if (s.col >= s.cols) {
-          ++s.row;
-          s.col = 0;
-        }
-        ++s.col;
-    }
+    advance_cursor(s.row, s.col, ch, s.cols);
     if (s.row - s.top >= s.rows) s.top = s.row - s.rows + 1;
   }
 }
