@@ -39,14 +39,18 @@ foreach(name ${GAME_PROGRAMS} ${OTHER_PROGRAMS})
 endforeach()
 install(TARGETS ${installed_programs} RUNTIME DESTINATION ${BIN_DIR})
 if(WIN32)
-  # Windows opens a .txt file in Notepad: the README goes as text with
-  # CR LF line ends, marked as UTF-8 so every Notepad reads its Korean.
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/README.md)
-  file(READ ${CMAKE_SOURCE_DIR}/README.md readme)
-  string(REPLACE "\n" "\r\n" readme "${readme}")
+  # Windows opens a .txt file in Notepad: the README and the licence go as
+  # text with CR LF line ends, marked as UTF-8 so every Notepad reads its
+  # Korean.  (A Debian package has the licence in its copyright file.)
   string(ASCII 239 187 191 utf8_mark)
-  file(WRITE ${CMAKE_BINARY_DIR}/README.txt "${utf8_mark}${readme}")
-  install(FILES ${CMAKE_BINARY_DIR}/README.txt DESTINATION ${DOC_DIR})
+  foreach(doc README.md LICENSE)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${doc})
+    file(READ ${CMAKE_SOURCE_DIR}/${doc} text)
+    string(REPLACE "\n" "\r\n" text "${text}")
+    get_filename_component(stem ${doc} NAME_WE)
+    file(WRITE ${CMAKE_BINARY_DIR}/${stem}.txt "${utf8_mark}${text}")
+    install(FILES ${CMAKE_BINARY_DIR}/${stem}.txt DESTINATION ${DOC_DIR})
+  endforeach()
 else()
   install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${DOC_DIR})
 endif()
@@ -54,12 +58,18 @@ endif()
 # ---- manual pages ----------------------------------------------------------
 # help2man runs each built program, so a cross build (whose programs cannot
 # run here) has none; neither has a sanitizer build, which is for the tests
-# and not for installing.
+# and not for installing: its programs may end with a sanitizer's report (the
+# C library's own leaks) instead of their help.  That holds as well for a
+# sanitizer given in the flags rather than by the project's options.
 find_program(HELP2MAN help2man)
 find_program(GZIP gzip)
+string(TOUPPER "${CMAKE_BUILD_TYPE}" build_type)
 set(make_pages OFF)
-if(CONSOLE_MAN_PAGES AND NOT CMAKE_CROSSCOMPILING AND NOT CONSOLE_SANITIZE
-   AND NOT CONSOLE_TSAN)
+if("${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${build_type}} ${CMAKE_EXE_LINKER_FLAGS}"
+   MATCHES "-fsanitize=")
+  message(STATUS "The flags carry a sanitizer: no manual pages")
+elseif(CONSOLE_MAN_PAGES AND NOT CMAKE_CROSSCOMPILING AND NOT CONSOLE_SANITIZE
+       AND NOT CONSOLE_TSAN)
   if(HELP2MAN AND GZIP)
     set(make_pages ON)
   else()
@@ -121,10 +131,35 @@ if(make_pages)
 endif()
 
 # ---- Debian package ----------------------------------------------------------
+# The date of the release, as a changelog gives it: SOURCE_DATE_EPOCH when
+# set (reproducible builds), otherwise the commit that set the version in the
+# project() line, otherwise the time CMakeLists.txt was last changed.
+function(release_date out)
+  set(epoch_given $ENV{SOURCE_DATE_EPOCH})
+  if(NOT epoch_given)
+    execute_process(COMMAND git log -1 --format=%ct "-G^project\\(.* VERSION "
+                            -- CMakeLists.txt
+                    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
+                    OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE
+                    RESULT_VARIABLE status ERROR_QUIET)
+    if(NOT status EQUAL 0 OR NOT epoch MATCHES "^[0-9]+$")
+      file(TIMESTAMP ${CMAKE_SOURCE_DIR}/CMakeLists.txt epoch "%s" UTC)
+    endif()
+    # string(TIMESTAMP) takes its time from this variable when it is set.
+    set(ENV{SOURCE_DATE_EPOCH} ${epoch})
+  endif()
+  string(TIMESTAMP date "%a, %d %b %Y %H:%M:%S +0000" UTC)
+  set(${out} "${date}" PARENT_SCOPE)
+  if(NOT epoch_given)
+    unset(ENV{SOURCE_DATE_EPOCH})
+  endif()
+endfunction()
+
 # The copyright file and a changelog go where Debian expects them.
 if(NOT WIN32 AND GZIP)
   set(PACKAGE_NAME ${PROJECT_NAME})
   set(PACKAGE_VERSION ${PROJECT_VERSION})
+  release_date(PACKAGE_DATE)
   configure_file(${CMAKE_SOURCE_DIR}/cmake/debian/changelog.in
                  ${CMAKE_BINARY_DIR}/debian/changelog @ONLY)
   add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/debian/changelog.gz
