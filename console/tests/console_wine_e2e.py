@@ -91,6 +91,22 @@ class WineConsole(unittest.TestCase):
             self.assertIn("ready key=120", screen)
             self.assertNotIn(PAUSE_LINE, "\n".join(screen))
 
+    def test_a_program_ending_in_its_own_pause_waits_once(self):
+        strcompare = termtest.program("strcompare")
+        if not os.path.exists(strcompare):
+            self.skipTest("strcompare is not built")
+        with termtest.Tmux(termtest.command(strcompare), emulator_ok=True) as t:
+            t.wait_for("입력 :", timeout=START)
+            t.type("abc")
+            t.send("Enter")
+            t.wait_for("두 번째")
+            t.type("abd")
+            t.send("Enter")
+            t.wait_for(PAUSE_LINE)
+            t.send("F5")
+            self.assertEqual(t.wait_exit(), 0)
+            self.assertEqual("\n".join(t.screen()).count(PAUSE_LINE), 1)
+
     def test_a_refused_argument_reads_right_on_the_console(self):
         guessnum = termtest.program("guessnum")
         if not os.path.exists(guessnum):
