@@ -1,8 +1,10 @@
 // The module's entry: every program is linked in under the name NAME_main,
 // and the page starts the one it shows by naming it as the command
 // (argv[0]), as a multi-call binary is started through a link.
-#include <cstdio>
 #include <cstring>
+#include <string>
+
+#include "console.h"
 
 #define PROGRAM(name) int name##_main(int argc, char** argv);
 #include "programs.inc"
@@ -33,6 +35,8 @@ int main(int argc, char** argv) {
   for (const Program& program : kPrograms) {
     if (std::strcmp(program.name, name) == 0) return program.main(argc, argv);
   }
-  std::fprintf(stderr, "%s: no such program\n", name);
+  // The name came from the page's address, as UTF-8.
+  con::Console& con = con::Console::process();
+  con.print("%s: 그런 프로그램은 없습니다.\n", con::enc::to_cp949(name).c_str());
   return 127;
 }

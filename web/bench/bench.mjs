@@ -66,14 +66,15 @@ async function secondProgramBytes(browser, url) {
   await page.waitForFunction(() => window.play && window.play.firstOutputAt !== null);
   const cdp = await page.createCDPSession();
   await cdp.send('Network.enable');
+  // A file counts as sent when more than its headers came.
+  const names = new Map();
   const fetched = [];
-  cdp.on('Network.responseReceived', (e) => {
-    if (e.response.status === 200 && !e.response.fromDiskCache && !e.response.fromMemoryCache) {
-      fetched.push(e.response.url.slice(url.length));
-    }
-  });
   let total = 0;
-  cdp.on('Network.loadingFinished', (e) => { total += e.encodedDataLength; });
+  cdp.on('Network.requestWillBeSent', (e) => names.set(e.requestId, e.request.url.slice(url.length)));
+  cdp.on('Network.loadingFinished', (e) => {
+    total += e.encodedDataLength;
+    if (e.encodedDataLength > 1024) fetched.push(names.get(e.requestId));
+  });
   await page.goto(`${url}play.html?p=strcompare`);
   await page.waitForFunction(() => window.play && window.play.firstOutputAt !== null);
   await page.close();
@@ -155,7 +156,7 @@ async function main() {
     try {
       const second = await secondProgramBytes(browser, server.url);
       console.log(`A second program: ${second.total} bytes over the network, files sent whole: ` +
-                  `${second.fetched.join(', ') || 'none (the rest answered "not modified")'}`);
+                  `${second.fetched.join(', ') || 'none (the others were answered "not modified")'}`);
       console.log(`Echo of a typed key, keydown to drawn: ${stats(await echoLatency(browser, server.url))} ms`);
       const spirals = [];
       for (let i = 0; i < 3; ++i) spirals.push(await spiral(browser, server.url));

@@ -44,6 +44,16 @@ describe('the site', () => {
     }
   });
 
+  test('a name that is no program is answered on the page', async () => {
+    const page = await openProgram(site.browser, site.url, 'nosuch');
+    try {
+      assert.equal(await exitStatus(page), 127);
+      await waitForText(page, 'nosuch: 그런 프로그램은 없습니다.');
+    } finally {
+      await page.close();
+    }
+  });
+
   test('the Korean font is loaded before the terminal draws', async () => {
     const page = await openProgram(site.browser, site.url, 'guessnum');
     try {
