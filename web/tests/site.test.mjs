@@ -39,6 +39,9 @@ describe('the site', () => {
         assert.match(item.text, /[가-힣]/, `${item.name} has a Korean description`);
       }
       assert.ok(items.some((i) => i.text.includes('숨은 수를 맞히는 게임')));
+      // The site carries the licence, linked from the index.
+      await Promise.all([page.waitForNavigation(), page.click('a[href="LICENSE.txt"]')]);
+      assert.match(await page.evaluate(() => document.body.textContent), /MIT License/);
     } finally {
       await page.close();
     }
