@@ -6,7 +6,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <poll.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -49,10 +49,24 @@ bool take_typed(char* buf, std::size_t size, long& n) {
   return true;
 }
 
+// "NAME: " for a message, with the program's name as the C library keeps
+// it: Linux's C libraries in program_invocation_short_name, macOS and the
+// BSDs behind getprogname(); elsewhere the message goes without it.
+std::string program_prefix() {
+#if defined(__linux__)
+  return std::string(program_invocation_short_name) + ": ";
+#elif defined(__APPLE__) || defined(__FreeBSD__) || defined(__NetBSD__) || \
+    defined(__OpenBSD__) || defined(__DragonFly__)
+  return std::string(getprogname()) + ": ";
+#else
+  return "";
+#endif
+}
+
 // One line on standard error: the program, what failed (CP949), and the
 // system's reason, which strerror gives in the locale's own encoding.
 void tell_failure(const std::string& what, int error) {
-  std::string text = std::string(program_invocation_short_name) + ": ";
+  std::string text = program_prefix();
   text += to_user_encoding(what) + ": " + std::strerror(error) + "\n";
   ssize_t ignored = ::write(STDERR_FILENO, text.data(), text.size());
   (void)ignored;
@@ -74,6 +88,19 @@ long long monotonic_ns() {
   struct timespec ts {};
   clock_gettime(CLOCK_MONOTONIC, &ts);
   return static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+}
+
+// Sleeps until a deadline of the monotonic clock: the time left, again
+// after an interruption or an early wake.  (clock_nanosleep with an
+// absolute deadline would take one call, but macOS lacks it and
+// Emscripten's takes the deadline for a length.)
+void sleep_until(long long deadline_ns) {
+  for (long long left = deadline_ns - monotonic_ns(); left > 0;
+       left = deadline_ns - monotonic_ns()) {
+    struct timespec span {static_cast<time_t>(left / 1000000000LL),
+                          static_cast<long>(left % 1000000000LL)};
+    nanosleep(&span, nullptr);
+  }
 }
 
 // The screen buffer starts at the row where the program began; the terminal
@@ -127,8 +154,7 @@ long read_input(int fd, char* buf, std::size_t size) {
 
 bool input_ready(int fd) {
   if (fd == kStdin && !g_typed.empty()) return true;
-  struct pollfd pfd {fd, POLLIN, 0};
-  return poll(&pfd, 1, 0) > 0;
+  return term::input_within(fd, 0);
 }
 
 bool write_output(int fd, std::string_view bytes) {
@@ -249,10 +275,7 @@ void sleep_ms(int ms) {
   // deadline, so the time spent drawing in between does not add up.
   long long start = now - t_deadline_ns < length ? t_deadline_ns : now;
   t_deadline_ns = start + length;
-  struct timespec until {static_cast<time_t>(t_deadline_ns / 1000000000LL),
-                         static_cast<long>(t_deadline_ns % 1000000000LL)};
-  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
-  }
+  sleep_until(t_deadline_ns);
 }
 
 std::tm local_time(std::time_t t) {

@@ -2,8 +2,8 @@
 
 #define NCURSES_NOMACROS
 #include <curses.h>
-#include <poll.h>
 #include <pthread.h>
+#include <sys/select.h>
 #include <sys/ioctl.h>
 #include <term.h>
 #include <termios.h>
@@ -430,8 +430,7 @@ bool cursor_position(int& row, int& col, std::string& typed) {
   bool ok = false;
   for (;;) {
     long long left = deadline - monotonic_ms();
-    struct pollfd pfd {STDIN_FILENO, POLLIN, 0};
-    if (left <= 0 || poll(&pfd, 1, static_cast<int>(left)) <= 0) break;
+    if (left <= 0 || !input_within(STDIN_FILENO, static_cast<int>(left))) break;
     char buf[64];
     ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
     if (n <= 0) break;
@@ -472,8 +471,7 @@ void take_late_report(std::string& typed) {
   if (!g_report_due.load()) return;
   std::string got;
   for (;;) {
-    struct pollfd pfd {STDIN_FILENO, POLLIN, 0};
-    if (poll(&pfd, 1, 0) <= 0) break;
+    if (!input_within(STDIN_FILENO, 0)) break;
     char buf[256];
     ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
     if (n <= 0) break;
@@ -530,6 +528,14 @@ void install_restore() {
   sigemptyset(&winch.sa_mask);
   winch.sa_flags = SA_RESTART;
   sigaction(SIGWINCH, &winch, nullptr);
+}
+
+bool input_within(int fd, int timeout_ms) {
+  fd_set readable;
+  FD_ZERO(&readable);
+  FD_SET(fd, &readable);
+  struct timeval wait {timeout_ms / 1000, (timeout_ms % 1000) * 1000};
+  return select(fd + 1, &readable, nullptr, nullptr, &wait) > 0;
 }
 
 }  // namespace con::term

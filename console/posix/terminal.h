@@ -62,6 +62,10 @@ void take_late_report(std::string& typed);
 // Removes every cursor report from text; true when there was one.
 bool drop_reports(std::string& text);
 
+// True when fd has input within timeout_ms (0: at once).  select, not poll:
+// macOS's poll does not work on terminals.
+bool input_within(int fd, int timeout_ms);
+
 // Drops what was typed on the terminal but not yet read.
 void flush_typed_input();
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
 #ifdef _WIN32
 #include <io.h>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "console.h"
+#include "platform.h"
 
 namespace {
 
@@ -358,6 +360,22 @@ TEST(Clock, SleepsAreRecordedNotSlept) {
   EXPECT_EQ(clock.sleeps(), (std::vector<int>{30, 2000}));
   EXPECT_EQ(c->now(), 1002);
 }
+
+#ifndef _WIN32
+// A run of sleeps is paced against deadlines on the monotonic clock: it
+// never ends before the sum of its lengths, however the system's sleep is
+// woken (the time left is slept again).
+TEST(Clock, PosixSleepsNeverEndEarly) {
+  auto now_ms = [] {
+    struct timespec ts {};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
+  };
+  double start = now_ms();
+  for (int ms : {1, 20, 20, 20, 39}) con::platform::sleep_ms(ms);
+  EXPECT_GE(now_ms() - start, 100.0);
+}
+#endif
 
 TEST(Random, SeededWithOneUntilSrandAndRepeatable) {
   auto a = console_with("");
