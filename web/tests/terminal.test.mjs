@@ -171,6 +171,9 @@ describe('the page as a terminal', () => {
         }
         assert.equal((await cell(page, row, 49 + 2 * 10)).chars, '');
       }
+      // The picture stands beside the first menu: the screenshot shows the
+      // top of the buffer.
+      await page.evaluate(() => window.play.term.scrollToTop());
       await saveScreenshot(page, 'matrixfill');
       await ctrl(page, 'KeyD');
       assert.equal(await exitStatus(page), 0);
