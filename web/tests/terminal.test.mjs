@@ -70,20 +70,37 @@ describe('the page as a terminal', () => {
     }
   });
 
+  function paste(page, text) {
+    return page.evaluate((text) => {
+      const data = new DataTransfer();
+      data.setData('text/plain', text);
+      window.play.term.textarea.dispatchEvent(
+        new ClipboardEvent('paste', {clipboardData: data, bubbles: true, cancelable: true}));
+    }, text);
+  }
+
   test('pasted lines are typed lines', async () => {
     const page = await openProgram(site.browser, site.url, 'strcompare');
     try {
       await page.waitForFunction(() => window.play.waitingForInput());
-      await page.evaluate(() => {
-        const data = new DataTransfer();
-        data.setData('text/plain', 'abc\nabd\n');
-        window.play.term.textarea.dispatchEvent(
-          new ClipboardEvent('paste', {clipboardData: data, bubbles: true, cancelable: true}));
-      });
+      await paste(page, 'abc\nabd\n');
       // Both lines are echoed at once, as a terminal echoes a paste; the
       // second prompt then finds its answer already typed.
       const shown = await waitForText(page, 'abd가 더 큽니다.');
       assertRowsInOrder(shown, [S1 + 'abc', 'abd', S2 + 'abd가 더 큽니다.']);
+    } finally {
+      await page.close();
+    }
+  });
+
+  // More than the input ring holds: the page hands it over as the program
+  // reads, and the ring wraps around.
+  test('a paste of 100 KB in one line', async () => {
+    const page = await openProgram(site.browser, site.url, 'strcompare');
+    try {
+      await page.waitForFunction(() => window.play.waitingForInput());
+      await paste(page, 'a'.repeat(100000) + '\nb\n');
+      await waitForText(page, 'b가 더 큽니다.', 30000);
     } finally {
       await page.close();
     }
