@@ -21,7 +21,8 @@
 #include <utility>
 #include <vector>
 
-extern char** environ;
+// POSIX has a program declare it; glibc also does, with _GNU_SOURCE.
+extern char** environ;  // NOLINT(readability-redundant-declaration)
 
 namespace {
 
@@ -115,6 +116,7 @@ std::vector<char*> utf8_environment(std::vector<std::string>& storage) {
   }
   storage.emplace_back("LC_ALL=C.UTF-8");
   std::vector<char*> env;
+  env.reserve(storage.size() + 1);
   for (std::string& s : storage) env.push_back(s.data());
   env.push_back(nullptr);
   return env;
@@ -190,7 +192,7 @@ Run run_on_pipes(const std::string& path, const std::string& input) {
   return run;
 }
 
-void BM_OnPipes(benchmark::State& state, std::string path) {
+void BM_OnPipes(benchmark::State& state, const std::string& path) {
   const std::string& input = junk_input();
   std::size_t output = 0;
   for (auto _ : state) {
@@ -208,14 +210,15 @@ void BM_OnPipes(benchmark::State& state, std::string path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::signal(SIGPIPE, SIG_IGN);  // a program that leaves early is reported
+  (void)std::signal(SIGPIPE, SIG_IGN);  // a program that leaves early is reported
   benchmark::Initialize(&argc, argv);
   std::vector<std::pair<std::string, std::string>> programs;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     std::size_t eq = arg.find('=');
     if (eq == std::string::npos) {
-      std::fprintf(stderr, "usage: %s [benchmark flags] [junk_mb=N] [NAME=PATH ...]\n", argv[0]);
+      (void)std::fprintf(stderr, "usage: %s [benchmark flags] [junk_mb=N] [NAME=PATH ...]\n",
+                         argv[0]);
       return 2;
     }
     if (arg.substr(0, eq) == "junk_mb") {

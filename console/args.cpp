@@ -46,9 +46,10 @@ bool is_control(unsigned char c) { return c < 0x20 || c == 0x7f; }
 
 // Standard error bypasses the console: the complaint is not the program's
 // output and must reach the user even when that output is a pipe.
+// A failure there cannot be told anywhere else.
 void write_unbuffered(std::FILE* out, std::string_view bytes) {
-  std::fwrite(bytes.data(), 1, bytes.size(), out);
-  std::fflush(out);
+  (void)std::fwrite(bytes.data(), 1, bytes.size(), out);
+  (void)std::fflush(out);
 }
 
 }  // namespace

@@ -346,8 +346,10 @@ Console& Console::process() {
     // Whatever way the program ends normally, it ends as a destroyed
     // console would.  A console window that closes with the program stays
     // until a key is pressed, unless the program's last act was to read
-    // (its own pause, a menu's leaving item) and nothing followed.
-    std::atexit([] {
+    // (its own pause, a menu's leaving item) and nothing followed.  (atexit
+    // fails only when its table is full, which a program's first handlers
+    // never meet.)
+    (void)std::atexit([] {
       Console& self = Console::process();
       Impl& m = *self.impl_;
       if (m.terminal && m.in_tty && m.unread_output && platform::console_closes_at_end()) {
@@ -416,7 +418,7 @@ void Console::vprint(const char* format, va_list args) {
     return;
   }
   std::string big(static_cast<std::size_t>(n) + 1, '\0');
-  std::vsnprintf(big.data(), big.size(), format, args);
+  if (std::vsnprintf(big.data(), big.size(), format, args) != n) return;
   big.resize(n);
   write(big);
 }

@@ -130,7 +130,7 @@ std::string cp949_run_to_utf8(std::string_view in, bool pad, std::size_t* held) 
   // Worst case: a two-byte code becomes three bytes and a blank.
   std::string out(in.size() * 2, '\0');
   char* dst = out.data();
-  auto p = reinterpret_cast<const unsigned char*>(in.data());
+  const auto* p = reinterpret_cast<const unsigned char*>(in.data());
   const unsigned char* end = p + in.size();
   *held = 0;
   while (p != end) {
@@ -174,7 +174,7 @@ std::string utf8_run_to_cp949(std::string_view in, std::size_t* held) {
   const Tables& t = tables();
   std::string out(in.size(), '\0');  // never longer than the UTF-8
   char* dst = out.data();
-  auto p = reinterpret_cast<const unsigned char*>(in.data());
+  const auto* p = reinterpret_cast<const unsigned char*>(in.data());
   const unsigned char* end = p + in.size();
   *held = 0;
   while (p != end) {

@@ -1,6 +1,6 @@
 // The story: opening, name entry, the cow's arrival, four questions and
 // the ending picked by the final affinity.
-#include <cstdio>
+#include <string>
 
 #include "cowfriend.h"
 
@@ -84,12 +84,8 @@ std::string options_line(const Ans& a) {
 }
 
 std::string change_text(int score) {
-  char buf[32];
-  if (score < 0)
-    std::snprintf(buf, sizeof buf, "%d 감소", -score);
-  else
-    std::snprintf(buf, sizeof buf, "%d 증가", score);
-  return buf;
+  if (score < 0) return std::to_string(-score) + " 감소";
+  return std::to_string(score) + " 증가";
 }
 
 void Set_ans(AnsTable& table) {

@@ -87,6 +87,7 @@ void finish_drawing(con::Console& con, MatrixFill& m) {
 
 std::vector<Point> normal_order(int n) {
   std::vector<Point> cells;
+  cells.reserve(n * n);
   for (int k = 0; k < n * n; ++k) cells.push_back({k % n, k / n});
   return cells;
 }
@@ -176,6 +177,7 @@ std::vector<Point> snail_order(int n) {
     direction = (direction + 1) % 4;
   }
   std::vector<Point> cells;
+  cells.reserve(drawn.size());
   for (int c : drawn) cells.push_back({c % n, c / n});
   return cells;
 }

@@ -23,6 +23,7 @@ namespace fs = std::filesystem;
 class Utf8User : public ::testing::Environment {
  public:
 #ifndef _WIN32
+  // NOLINTNEXTLINE(concurrency-mt-unsafe): the tests run on one thread.
   void SetUp() override { setenv("LC_ALL", "C.UTF-8", 1); }
 #endif
 };

@@ -17,7 +17,9 @@ char32_t system_decode_cp949(unsigned char lead, unsigned char trail) {
   // so one converter serves every call.
   static iconv_t cd = [] {
     iconv_t opened = iconv_open("UTF-32LE", "CP949");
-    // Without a converter no text could be shown at all.
+    // Without a converter no text could be shown at all.  (iconv_t)-1 is
+    // how iconv_open tells a failure.
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
     if (opened == reinterpret_cast<iconv_t>(-1)) std::abort();
     return opened;
   }();

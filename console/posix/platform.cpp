@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
 #include <cstring>
 #include <time.h>
 
@@ -43,7 +42,7 @@ std::string g_typed;
 bool take_typed(char* buf, std::size_t size, long& n) {
   if (g_typed.empty()) return false;
   std::size_t k = std::min(size, g_typed.size());
-  std::memcpy(buf, g_typed.data(), k);
+  g_typed.copy(buf, k);
   g_typed.erase(0, k);
   n = static_cast<long>(k);
   return true;
@@ -67,6 +66,9 @@ std::string program_prefix() {
 // system's reason, which strerror gives in the locale's own encoding.
 void tell_failure(const std::string& what, int error) {
   std::string text = program_prefix();
+  // Never two threads at once: a failed write is told with the console's
+  // output lock held, a failed append only by addrbook, which has one.
+  // NOLINTNEXTLINE(concurrency-mt-unsafe)
   text += to_user_encoding(what) + ": " + std::strerror(error) + "\n";
   ssize_t ignored = ::write(STDERR_FILENO, text.data(), text.size());
   (void)ignored;
@@ -127,7 +129,7 @@ bool text_is_cp949() { return enc::locale_is_cp949(); }
 void start_process() {
   // A closed pipe shows as a failed write, so the keyboard is given back
   // before the program ends (output_gone).
-  std::signal(SIGPIPE, SIG_IGN);
+  (void)std::signal(SIGPIPE, SIG_IGN);
   term::install_restore();
 }
 
@@ -147,7 +149,7 @@ long read_input(int fd, char* buf, std::size_t size) {
     std::string text(buf, static_cast<std::size_t>(got));
     term::drop_reports(text);
     if (text.empty()) continue;
-    std::memcpy(buf, text.data(), text.size());
+    text.copy(buf, text.size());
     return static_cast<long>(text.size());
   }
 }
@@ -175,8 +177,8 @@ bool write_output(int fd, std::string_view bytes) {
 
 void output_gone() {
   term::leave_raw();
-  std::signal(SIGPIPE, SIG_DFL);
-  std::raise(SIGPIPE);
+  (void)std::signal(SIGPIPE, SIG_DFL);
+  (void)std::raise(SIGPIPE);
   _exit(141);
 }
 
@@ -236,9 +238,7 @@ void set_window_size(std::string& pending, int cols, int rows) {
   // There is no terminal-description entry for resizing; xterm and its
   // kin take the window-operation sequence, others are left alone.
   if (!term::caps().xterm_like) return;
-  char seq[32];
-  std::snprintf(seq, sizeof seq, "\x1b[8;%d;%dt", rows, cols);
-  pending += seq;
+  pending += "\x1b[8;" + std::to_string(rows) + ";" + std::to_string(cols) + "t";
 }
 
 void raw_keys_on() { term::enter_raw(); }

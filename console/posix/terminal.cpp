@@ -85,6 +85,8 @@ std::string cap(const char* name) {
   if (!g_caps.effects) return "";
   if (g_caps.ansi) return ansi_cap(name);
   char* s = tigetstr(const_cast<char*>(name));
+  // (char*)-1 is tigetstr's answer for a name that is no string capability.
+  // NOLINTNEXTLINE(performance-no-int-to-ptr)
   if (s == nullptr || s == reinterpret_cast<char*>(-1)) return "";
   return s;
 }
@@ -181,8 +183,8 @@ void give_back() {
 
 void emergency_restore(int sig) {
   give_back();
-  std::signal(sig, SIG_DFL);
-  std::raise(sig);
+  (void)std::signal(sig, SIG_DFL);
+  (void)std::raise(sig);
 }
 
 // Puts the keyboard in the mode the program asked for (g_mode_mu held).
@@ -332,9 +334,7 @@ std::string clear_string() {
 std::string cursor_to(int row, int col) {
   if (!g_caps.effects) return "";
   if (g_caps.ansi) {
-    char seq[32];
-    std::snprintf(seq, sizeof seq, "\x1b[%d;%dH", row + 1, col + 1);
-    return seq;
+    return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(col + 1) + "H";
   }
   std::string cup = cap("cup");
   if (cup.empty()) return "";
@@ -439,7 +439,9 @@ bool cursor_position(int& row, int& col, std::string& typed) {
     while (esc != std::string::npos) {
       int len = report_length(std::string_view(got).substr(esc));
       if (len > 0) {
+        // report_length has checked the form: two numbers of up to six digits.
         int r = 0, k = 0;
+        // NOLINTNEXTLINE(cert-err33-c,cert-err34-c)
         std::sscanf(got.c_str() + esc, "\x1b[%d;%dR", &r, &k);
         row = r - 1;
         col = k - 1;

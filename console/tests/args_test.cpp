@@ -37,7 +37,7 @@ Answer answer(const con::ProgramHelp& help, std::vector<const char*> args) {
   std::string written;
   char buf[512];
   for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, error)) > 0;) written.append(buf, n);
-  std::fclose(error);
+  EXPECT_EQ(std::fclose(error), 0);
   return {status, c->output(), written};
 }
 

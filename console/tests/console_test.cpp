@@ -114,7 +114,8 @@ TEST(GetCheckRange, PromptsChecksAndRefusesInEachForm) {
     int got = c->get_checkRange(*tc.form, "번호", tc.min, tc.max);
     EXPECT_EQ(got, tc.result) << tc.input;
     char prompt[64];
-    std::snprintf(prompt, sizeof prompt, tc.form->format, "번호", tc.min, tc.max);
+    ASSERT_GT(std::snprintf(prompt, sizeof prompt, tc.form->format, "번호", tc.min, tc.max),
+              0);
     EXPECT_EQ(c->output(), std::string(prompt) + tc.shown) << tc.input;
     EXPECT_EQ(rest(*c), tc.left) << tc.input;
   }

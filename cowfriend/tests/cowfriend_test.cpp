@@ -129,8 +129,8 @@ std::string header(int fs) {
   if (fs == kWaiting)
     return "........................기다림은 미학입니다.>>가 나오기 전엔 "
            "아무거나 누르지 마세요..plz,,,";
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "친밀도:%3d", fs);
+  char buf[32];  // room for any int
+  (void)std::snprintf(buf, sizeof buf, "친밀도:%3d", fs);
   return std::string(buf) +
          "        기다림은 미학입니다.>>가 나오기 전엔 아무거나 누르지 "
          "마세요..plz,,,";

@@ -42,6 +42,7 @@ using RowFn = Row (*)(int, int);
 
 std::vector<Row> rows(RowFn fn, int n) {
   std::vector<Row> out;
+  out.reserve(n);
   for (int i = 0; i < n; ++i) out.push_back(fn(n, i));
   return out;
 }

@@ -50,6 +50,7 @@ MatrixFill worm_on(int n, const std::vector<Point>& body, int dir, int target) {
 
 std::vector<Point> worm_points(const MatrixFill& m) {
   std::vector<Point> out;
+  out.reserve(m.worm_len);
   for (int i = 0; i < m.worm_len; ++i) out.push_back(point(m.worm_cells[i], m.matrix_n));
   return out;
 }

@@ -18,6 +18,7 @@ class UtcEnvironment : public ::testing::Environment {
     _putenv_s("TZ", "UTC0");
     _tzset();
 #else
+    // NOLINTNEXTLINE(concurrency-mt-unsafe): the tests run on one thread.
     setenv("TZ", "UTC", 1);
     tzset();
 #endif

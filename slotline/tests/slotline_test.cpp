@@ -121,6 +121,7 @@ TEST(SlotlinePresses, LinesOfSixPresses) {
         EXPECT_EQ(g.stopped_digits[r][s], before[r][s]) << "row " << r;
       for (int r = 0; r + 1 < kRows; ++r) EXPECT_EQ(after[r], before[r]) << "row " << r;
       std::vector<int> fresh;
+      fresh.reserve(kCols - s);
       for (int j = 0; j < kCols - s; ++j) fresh.push_back(next_random());
       for (int c = 0; c < kCols; ++c)
         EXPECT_EQ(after[kRows - 1][c], c <= s ? before[kRows - 1][c] : fresh[c - s - 1])

@@ -40,6 +40,8 @@ TEST(DropSplitCharacter, KeepsOnlyWholeCharacters) {
   for (const Case& c : cases) {
     std::string buf = c.text;
     strcompare::drop_split_character(buf.data());
+    // The text ends at the NUL drop_split_character wrote.
+    // NOLINTNEXTLINE(readability-redundant-string-cstr)
     EXPECT_EQ(std::string(buf.c_str()), c.kept);
   }
 }
