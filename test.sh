@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Installs what the build and the tests need, builds every program and runs
-# every test; then the quality gates: the whole suite again under
-# AddressSanitizer and UndefinedBehaviorSanitizer, the threaded game under
-# ThreadSanitizer, the whole suite built with clang and libc++, and a short
-# fuzz run of the console's input reader and text conversion; then the
-# Windows build, cross-compiled with MinGW-w64 and tested under wine, with
-# its installer; last the web site, built with Emscripten and tested in
-# headless Chromium.  Safe to run again; a fresh machine needs nothing else.
+# Installs what the build and the tests need, checks the C++ layout, builds
+# every program and runs every test; then the quality gates: clang-tidy,
+# the whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer,
+# the threaded game under ThreadSanitizer, the whole suite built with clang
+# and libc++, and a short fuzz run of the console's input reader and text
+# conversion; then the Windows build, cross-compiled with MinGW-w64 and
+# tested under wine, with its installer; last the web site, built with
+# Emscripten and tested in headless Chromium.  Safe to run again; a fresh
+# machine needs nothing else.
 #
 #   ./test.sh               every stage, in order (what CI runs)
 #   ./test.sh STAGE...      only the stages named, in the order given
@@ -145,6 +146,50 @@ clang_build() {
   ctest --test-dir build-clang --output-on-failure -j"$jobs" --timeout 600
 }
 
+# The C++ files tracked by git (every one under the tree when this is no git
+# checkout), for the style and lint gates.
+cxx_files() {
+  if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    git ls-files -- '*.cpp' '*.h'
+  else
+    find . -path './build*' -prune -o \( -name '*.cpp' -o -name '*.h' \) -print
+  fi
+}
+
+# Every C++ file as .clang-format lays it out (Debian's clang-format 14:
+# another version may lay out a line differently).  `clang-format -i FILE`
+# puts a file right.
+format() {
+  install_missing clang-format
+  clang-format --version
+  local report
+  report=$(cxx_files | xargs -d '\n' clang-format --dry-run --Werror 2>&1) && return 0
+  local files
+  files=$(echo "$report" | sort -u |
+    sed -n 's/^\([^:]*\):[0-9]*:[0-9]*: error: code should be clang-formatted.*/\1/p' | sort -u)
+  [ -n "$files" ] || { echo "$report" >&2; return 1; }
+  echo "$files" | sed 's/^/not laid out as .clang-format says: /' >&2
+  echo "format: \`clang-format -i FILE\` puts a file right" >&2
+  return 1
+}
+
+# clang-tidy with the checks of .clang-tidy over the main build's compile
+# commands, configured (not built) in build-lint/.  The commands are GCC's,
+# whose CP949 literals clang cannot make: for the checks the literals stay
+# UTF-8, which changes no finding.
+lint() {
+  install_missing clang-tidy
+  cmake -S . -B build-lint -DCMAKE_CXX_COMPILER=g++ -DCONSOLE_CONVERT_LITERALS=OFF \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+  run-clang-tidy -quiet -j"$jobs" -p build-lint -extra-arg=-fexec-charset=UTF-8 \
+    "^$PWD/" >build-lint/clang-tidy.log 2>&1 || {
+    grep -E -A3 '(warning|error):' build-lint/clang-tidy.log | sed 's/\x1b\[[0-9;]*m//g'
+    echo "lint: clang-tidy found the above (all of it in build-lint/clang-tidy.log)" >&2
+    return 1
+  }
+}
+
 # The Windows programs: cross-built with MinGW-w64 (the posix thread model,
 # for std::thread) and tested under wine, in a wine prefix of its own inside
 # the build directory; then their installer (NSIS), installed and removed
@@ -205,9 +250,11 @@ web() {
 # name:function, in the order a full run takes them.
 stages=(
   packages:install_packages
+  format:format
   build:build
   tests:unit_and_e2e_tests
   package:package
+  lint:lint
   asan+ubsan:sanitizers
   tsan:thread_sanitizer
   clang:clang_build
