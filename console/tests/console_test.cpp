@@ -370,7 +370,8 @@ TEST(Clock, PosixSleepsNeverEndEarly) {
   auto now_ms = [] {
     struct timespec ts {};
     clock_gettime(CLOCK_MONOTONIC, &ts);
-    return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
+    return static_cast<double>(ts.tv_sec) * 1000.0 +
+           static_cast<double>(ts.tv_nsec) / 1e6;
   };
   double start = now_ms();
   for (int ms : {1, 20, 20, 20, 39}) con::platform::sleep_ms(ms);
