@@ -238,8 +238,6 @@ web() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
   fi
   (cd web && npm ci --no-audit --no-fund)
-  # emcc's optimizer needs Debian's Node modules (acorn).
-  export NODE_PATH=/usr/share/nodejs
   emcmake cmake -S . -B build-web
   cmake --build build-web -j"$jobs"
   (cd build-web && cpack -G ZIP >/dev/null)

@@ -9,9 +9,6 @@
 // terminal in one call per flush, so a redrawn screen arrives whole.
 #include "platform.h"
 
-#include "console.h"
-#include "text_cursor.h"
-
 #include <emscripten.h>
 #include <emscripten/threading.h>
 
@@ -23,6 +20,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include "console.h"
+#include "text_cursor.h"
 
 namespace con::platform {
 namespace {
