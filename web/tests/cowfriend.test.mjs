@@ -23,10 +23,12 @@ const site = siteInBrowser();
 test('cowfriend: a whole game', {timeout: 300000}, async () => {
   const page = await openProgram(site.browser, site.url, 'cowfriend');
   try {
-    // Half a line typed while the first screen waits is dropped with the
-    // keys typed ahead when the name is asked.
+    // A line and half a line typed while the first screen waits: both are
+    // dropped, as keys typed ahead, when the name is asked.
     await waitForText(page, 'Sys:지금부터 게임을 시작하지', 60000);
     await page.keyboard.type('zz');
+    await page.keyboard.press('Enter');
+    await page.keyboard.type('yy');
     await waitForText(page, 'Sys:사용할 이름을 적어봐', 60000);
     await answer(page, '철수');
     await waitForText(page, 'Sys:이름이 철수 맞아? (y/n)');
