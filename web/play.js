@@ -16,8 +16,8 @@ const kBook = 'book.txt';
 
 // Ring fields, as 32-bit words, and where its data starts.
 const kEvents = 0, kHead = 1, kTail = 2, kEnded = 3, kRaw = 4, kDiscards = 5,
-      kInterrupt = 6, kReading = 7;
-const kRingData = 32;
+      kInterrupt = 6, kReading = 7, kWrites = 8;
+const kRingData = 36;
 const kRingSize = 1 << 16;
 
 const params = new URLSearchParams(location.search);
@@ -31,6 +31,7 @@ let pending = [];         // bytes typed before the ring was there, or while ful
 let line = [];            // the line being typed, one character per element
 let discardsSeen = 0;
 let running = false;
+let writesTaken = 0;      // output the program handed over, as the page got it
 let writesInFlight = 0;   // output handed to the terminal, not yet drawn
 let firstOutputAt = null; // when the program's first output was in the terminal
 
@@ -305,7 +306,10 @@ function show(data) {
 // What the backend calls, on the page's thread.
 const webConsole = {
   attach: attachRing,
-  write: show,
+  write(bytes) {
+    ++writesTaken;
+    show(bytes);
+  },
   resize(cols, rows) {
     if (term) {
       term.resize(cols, rows);
@@ -381,6 +385,7 @@ window.play = {
   get firstOutputAt() { return firstOutputAt; },
   waitingForInput() {
     return ring !== null && pending.length === 0 && writesInFlight === 0 &&
+        Atomics.load(ring.words, kWrites) === writesTaken &&
         Atomics.load(ring.words, kReading) === 1 &&
         Atomics.load(ring.words, kHead) === Atomics.load(ring.words, kTail);
   },

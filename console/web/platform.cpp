@@ -43,10 +43,11 @@ struct InputRing {
   std::atomic<std::uint32_t> discards{0};  // the page drops its line
   std::atomic<std::uint32_t> interrupt{0};  // Ctrl-C
   std::atomic<std::uint32_t> reading{0};    // the program waits for input
+  std::atomic<std::uint32_t> writes{0};     // output handed to the page
   unsigned char data[kRingSize];
 };
 static_assert(sizeof(std::atomic<std::uint32_t>) == 4);
-static_assert(offsetof(InputRing, data) == 32);
+static_assert(offsetof(InputRing, data) == 36);
 
 InputRing g_ring;
 
@@ -139,9 +140,21 @@ bool input_ready(int fd) {
 
 bool write_output(int, std::string_view bytes) {
   if (bytes.empty()) return true;
-  // Synchronous: the bytes are copied out before the buffer changes.
-  MAIN_THREAD_EM_ASM({ Module.webConsole.write(HEAPU8.slice($0, $0 + $1)); }, bytes.data(),
-                     bytes.size());
+  g_ring.writes.fetch_add(1);
+  // The page takes a copy when it gets to it, and frees it; the program
+  // goes on at once, so a paced picture keeps its own time however busy
+  // the page is.  Calls to the page keep their order.
+  auto* copy = static_cast<char*>(std::malloc(bytes.size()));
+  if (copy == nullptr) {
+    MAIN_THREAD_EM_ASM({ Module.webConsole.write(HEAPU8.slice($0, $0 + $1)); }, bytes.data(),
+                       bytes.size());
+    return true;
+  }
+  std::memcpy(copy, bytes.data(), bytes.size());
+  MAIN_THREAD_ASYNC_EM_ASM({
+    Module.webConsole.write(HEAPU8.slice($0, $0 + $1));
+    _free($0);
+  }, copy, bytes.size());
   return true;
 }
 
@@ -207,7 +220,7 @@ void set_window_size(std::string& pending, int cols, int rows) {
   // place.
   write_output(kStdout, pending);
   pending.clear();
-  MAIN_THREAD_EM_ASM({ Module.webConsole.resize($0, $1); }, cols, rows);
+  MAIN_THREAD_ASYNC_EM_ASM({ Module.webConsole.resize($0, $1); }, cols, rows);
   g_screen.cols = cols;
   g_screen.rows = rows;
 }
