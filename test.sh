@@ -147,9 +147,9 @@ clang_build() {
 }
 
 # The C++ files tracked by git (every one under the tree when this is no git
-# checkout), for the style and lint gates.
+# checkout of its own), for the style gate.
 cxx_files() {
-  if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  if [ "$(git rev-parse --show-toplevel 2>/dev/null)" = "$(pwd -P)" ]; then
     git ls-files -- '*.cpp' '*.h'
   else
     find . -path './build*' -prune -o \( -name '*.cpp' -o -name '*.h' \) -print
