@@ -32,6 +32,7 @@ endif()
 
 set(CP949_CONVERTER ${CMAKE_CURRENT_LIST_DIR}/cp949_literals.py)
 set(CP949_CHECK ${CMAKE_CURRENT_LIST_DIR}/cp949_literals_check.py)
+set(CP949_TEST ${CMAKE_CURRENT_LIST_DIR}/cp949_literals_test.py)
 set(CP949_COPIES ${CMAKE_BINARY_DIR}/cp949)
 
 # Every target made in DIR and the directories below it.
@@ -83,6 +84,10 @@ function(cp949_include_dirs target property root dirs_out)
 endfunction()
 
 function(cp949_literals_convert root)
+  # The converter's own test, in every build with tests.
+  if(BUILD_TESTING AND Python3_Interpreter_FOUND)
+    add_test(NAME cp949_literals_test COMMAND ${Python3_EXECUTABLE} ${CP949_TEST})
+  endif()
   if(NOT CONSOLE_CONVERT_LITERALS)
     return()
   endif()
