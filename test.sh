@@ -213,6 +213,8 @@ windows() {
   # run, a first run with its output going nowhere, and the server ended
   # whichever way this stage ends.
   trap 'wineserver -k 2>/dev/null || true' EXIT
+  # A server left by an earlier run on this prefix would make -p fail.
+  wineserver -k 2>/dev/null || true
   wineserver -p
   wine build-win/bin/guessnum.exe </dev/null >/dev/null 2>&1 || true
   # Now and then wine fails to start a program at all (no output, a

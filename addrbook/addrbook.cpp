@@ -1,15 +1,5 @@
 #include "addrbook/addrbook.h"
 
-#ifdef _WIN32
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
-// windows.h names an empty macro OUT, which would swallow the console's
-// flush.
-#undef OUT
-#else
-#include <unistd.h>
-#endif
-
 #include <cstdio>
 #include <new>
 #include <utility>
@@ -17,22 +7,6 @@
 namespace addrbook {
 
 namespace {
-
-// The machine's physical memory in bytes, or 0 when the system does not say.
-unsigned long long physical_memory() {
-#ifdef _WIN32
-  MEMORYSTATUSEX status{};
-  status.dwLength = sizeof status;
-  if (!GlobalMemoryStatusEx(&status)) return 0;
-  return status.ullTotalPhys;
-#else
-  long pages = sysconf(_SC_PHYS_PAGES);
-  long page_size = sysconf(_SC_PAGE_SIZE);
-  if (pages <= 0 || page_size <= 0) return 0;
-  return static_cast<unsigned long long>(pages) *
-         static_cast<unsigned long long>(page_size);
-#endif
-}
 
 constexpr const char* kBookFile = "book.txt";
 
@@ -134,7 +108,7 @@ bool allocate_table(std::vector<book_entry>& table, int count) {
   // machine's memory is refused before it is asked for.
   unsigned long long bytes =
       static_cast<unsigned long long>(count) * sizeof(book_entry);
-  unsigned long long memory = physical_memory();
+  unsigned long long memory = con::physical_memory();
   if (memory > 0 && bytes > memory) return false;
   try {
     table.reserve(static_cast<std::size_t>(count));

@@ -20,28 +20,6 @@ constexpr std::string_view kOptions =
     "  --help     이 도움말을 보여 주고 끝냅니다\n"
     "  --version  프로그램 이름과 버전을 보여 주고 끝냅니다\n";
 
-// What a Windows build honours: the console window converts by itself,
-// and the ANSI code page stands where a POSIX locale would.
-#ifdef _WIN32
-constexpr std::string_view kEnvironment =
-    "환경:\n"
-    "  NO_COLOR                비어 있지 않으면 색을 쓰지 않습니다.\n"
-    "  ANSI 코드 페이지        파이프와 파일의 인코딩을 정합니다. 949(한국어)이면\n"
-    "                          CP949를 그대로, 그 밖이면 UTF-8로 읽고 씁니다.\n"
-    "                          콘솔 창에는 코드 페이지와 상관없이 한글이 바르게\n"
-    "                          나옵니다.\n";
-#else
-constexpr std::string_view kEnvironment =
-    "환경:\n"
-    "  LC_ALL, LC_CTYPE, LANG  문자 인코딩을 정합니다. CP949, UHC, EUC-KR\n"
-    "                          로캘이면 CP949를 그대로, 그 밖의 로캘(C와\n"
-    "                          POSIX 포함)이면 UTF-8로 읽고 씁니다.\n"
-    "  TERM                    화면 지우기, 커서 옮기기, 색을 이 터미널에\n"
-    "                          맞게 보냅니다. dumb이면 색을 쓰지 않습니다.\n"
-    "                          출력이 파이프나 파일이면 글만 씁니다.\n"
-    "  NO_COLOR                비어 있지 않으면 색을 쓰지 않습니다.\n";
-#endif
-
 bool is_control(unsigned char c) { return c < 0x20 || c == 0x7f; }
 
 // Standard error bypasses the console: the complaint is not the program's
@@ -81,7 +59,7 @@ std::string help_text(const ProgramHelp& help) {
     text.append(help.files);
   }
   text += "\n";
-  text.append(kEnvironment);
+  text.append(platform::environment_help());
   return text;
 }
 

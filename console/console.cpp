@@ -801,6 +801,8 @@ Clock& Console::clock() { return *impl_->clock; }
 
 // ---- files ----------------------------------------------------------------
 
+unsigned long long physical_memory() { return platform::physical_memory(); }
+
 Appended append_text_block(const char* path, std::string_view cp949) {
   return platform::append_block(path, to_user_encoding(cp949));
 }

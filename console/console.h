@@ -248,6 +248,10 @@ bool locale_is_cp949();
 // (the address book): CP949 unchanged under a CP949 locale, UTF-8 otherwise.
 std::string to_user_encoding(std::string_view cp949);
 
+// The machine's physical memory in bytes, or 0 when the system does not say
+// (a program that sizes a table by the user's count asks first).
+unsigned long long physical_memory();
+
 // What became of a block given to append_text_block.
 enum class Appended : int {
   kWhole,       // the whole block is at the end of the file

@@ -157,6 +157,13 @@ bool write_error_line(std::string_view cp949);
 // become "?".
 std::string argument_to_cp949(std::string_view argument);
 
+// ---- the system -----------------------------------------------------------
+
+// The machine's physical memory in bytes, or 0 when the system does not say.
+unsigned long long physical_memory();
+// The "환경:" section of --help (CP949): what this platform's build honours.
+std::string_view environment_help();
+
 // ---- time ------------------------------------------------------------------
 
 // The calling thread waits ms milliseconds (interruptions do not shorten

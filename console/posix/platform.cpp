@@ -348,4 +348,24 @@ Appended append_block(const char* path, std::string_view bytes) {
   return Appended::kNotWritten;
 }
 
+// ---- the system -------------------------------------------------------------
+
+unsigned long long physical_memory() {
+  long pages = sysconf(_SC_PHYS_PAGES);
+  long page_size = sysconf(_SC_PAGE_SIZE);
+  if (pages <= 0 || page_size <= 0) return 0;
+  return static_cast<unsigned long long>(pages) * static_cast<unsigned long long>(page_size);
+}
+
+std::string_view environment_help() {
+  return "환경:\n"
+         "  LC_ALL, LC_CTYPE, LANG  문자 인코딩을 정합니다. CP949, UHC, EUC-KR\n"
+         "                          로캘이면 CP949를 그대로, 그 밖의 로캘(C와\n"
+         "                          POSIX 포함)이면 UTF-8로 읽고 씁니다.\n"
+         "  TERM                    화면 지우기, 커서 옮기기, 색을 이 터미널에\n"
+         "                          맞게 보냅니다. dumb이면 색을 쓰지 않습니다.\n"
+         "                          출력이 파이프나 파일이면 글만 씁니다.\n"
+         "  NO_COLOR                비어 있지 않으면 색을 쓰지 않습니다.\n";
+}
+
 }  // namespace con::platform

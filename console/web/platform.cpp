@@ -10,6 +10,7 @@
 #include "platform.h"
 
 #include <emscripten.h>
+#include <unistd.h>
 #include <emscripten/threading.h>
 
 #include <atomic>
@@ -289,6 +290,23 @@ std::tm local_time(std::time_t t) {
   std::tm tm{};
   localtime_r(&t, &tm);
   return tm;
+}
+
+// ---- the system -------------------------------------------------------------
+
+// The memory the module may grow to, which is all a program here can have.
+unsigned long long physical_memory() {
+  long pages = sysconf(_SC_PHYS_PAGES);
+  long page_size = sysconf(_SC_PAGE_SIZE);
+  if (pages <= 0 || page_size <= 0) return 0;
+  return static_cast<unsigned long long>(pages) * static_cast<unsigned long long>(page_size);
+}
+
+// No environment reaches a program on the page; its settings stand in.
+std::string_view environment_help() {
+  return "환경:\n"
+         "  NO_COLOR                페이지의 \"색 없이\" 설정을 켜면 색을 쓰지\n"
+         "                          않습니다.\n";
 }
 
 }  // namespace con::platform

@@ -695,4 +695,24 @@ Appended append_block(const char* path, std::string_view bytes) {
   return Appended::kNotWritten;
 }
 
+// ---- the system -------------------------------------------------------------
+
+unsigned long long physical_memory() {
+  MEMORYSTATUSEX status{};
+  status.dwLength = sizeof status;
+  if (!GlobalMemoryStatusEx(&status)) return 0;
+  return status.ullTotalPhys;
+}
+
+// The console window converts by itself, and the ANSI code page stands
+// where a POSIX locale would.
+std::string_view environment_help() {
+  return "환경:\n"
+         "  NO_COLOR                비어 있지 않으면 색을 쓰지 않습니다.\n"
+         "  ANSI 코드 페이지        파이프와 파일의 인코딩을 정합니다. 949(한국어)이면\n"
+         "                          CP949를 그대로, 그 밖이면 UTF-8로 읽고 씁니다.\n"
+         "                          콘솔 창에는 코드 페이지와 상관없이 한글이 바르게\n"
+         "                          나옵니다.\n";
+}
+
 }  // namespace con::platform
