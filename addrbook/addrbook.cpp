@@ -40,8 +40,7 @@ bool read_count(con::Console& con, int& count) {
 
 // Fills the table until the count is reached, the stop word is typed or
 // the input ends; an unfinished entry is dropped.
-void read_entries(con::Console& con, std::vector<book_entry>& table,
-                  int count) {
+void read_entries(con::Console& con, std::vector<book_entry>& table, int count) {
   for (int i = 0; i < count; ++i) {
     book_entry entry;
     con.line("\n종료를 원하시면 'end'를 입력해주세요.\n");
@@ -79,10 +78,8 @@ int save(con::Console& con, const std::vector<book_entry>& table) {
 
 std::string entry_lines(const book_entry& e, int index) {
   std::string i = std::to_string(index);
-  return "name [" + i + "] : " + e.name + "\n" +
-         "phone[" + i + "] : " + e.phone + "\n" +
-         "email[" + i + "] : " + e.email + "\n" +
-         "note [" + i + "] : " + e.note + "\n";
+  return "name [" + i + "] : " + e.name + "\n" + "phone[" + i + "] : " + e.phone + "\n" +
+         "email[" + i + "] : " + e.email + "\n" + "note [" + i + "] : " + e.note + "\n";
 }
 
 }  // namespace
@@ -106,8 +103,7 @@ bool allocate_table(std::vector<book_entry>& table, int count) {
   if (count < 0) return false;
   // Linux may promise more memory than it has; a table larger than the
   // machine's memory is refused before it is asked for.
-  unsigned long long bytes =
-      static_cast<unsigned long long>(count) * sizeof(book_entry);
+  unsigned long long bytes = static_cast<unsigned long long>(count) * sizeof(book_entry);
   unsigned long long memory = con::physical_memory();
   if (memory > 0 && bytes > memory) return false;
   try {

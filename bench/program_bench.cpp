@@ -42,40 +42,39 @@ const char* const kHangulWords[] = {
     "\xEA\xB9\x80\xEC\xB2\xA0\xEC\x88\x98",  // a name
     "\xED\x95\x9C\xEA\xB8\x80",              // "Hangul"
     "\xEC\x84\x9C\xEC\x9A\xB8",              // a city
-    "\xEB\x82\xA8", "\xEC\x97\xAC",          // the two genders
+    "\xEB\x82\xA8",
+    "\xEC\x97\xAC",  // the two genders
 };
 // Numbers, never one that reads as 0 (the menus' way out).
-const char* const kNumbers[] = {"1", "2", "3", "4", "5", "7", "9", "42", "-3",
-                                "+8", "123456", "99999999999", "3x", "2 1"};
+const char* const kNumbers[] = {"1",  "2",  "3",  "4",      "5",           "7",  "9",
+                                "42", "-3", "+8", "123456", "99999999999", "3x", "2 1"};
 const char* const kSigns[] = {"!@#$%^&*()", "-", "+", "--5", "?", ".,;:", "~`|\\"};
 
 void add_word(Junk& junk, std::string& line) {
   switch (junk.next(10)) {
-    case 0: case 1: case 2: {
+    case 0:
+    case 1:
+    case 2: {
       unsigned n = 1 + junk.next(12);
-      for (unsigned i = 0; i < n; ++i) line.push_back(static_cast<char>('a' + junk.next(26)));
+      for (unsigned i = 0; i < n; ++i)
+        line.push_back(static_cast<char>('a' + junk.next(26)));
       break;
     }
-    case 3: case 4:
-      line += kHangulWords[junk.next(std::size(kHangulWords))];
-      break;
+    case 3:
+    case 4: line += kHangulWords[junk.next(std::size(kHangulWords))]; break;
     case 5: {  // bytes that are not UTF-8
       unsigned n = 1 + junk.next(6);
-      for (unsigned i = 0; i < n; ++i) line.push_back(static_cast<char>(0x80 + junk.next(0x80)));
+      for (unsigned i = 0; i < n; ++i)
+        line.push_back(static_cast<char>(0x80 + junk.next(0x80)));
       break;
     }
-    case 6:
-      line += kSigns[junk.next(std::size(kSigns))];
-      break;
-    case 7:
-      line += kNumbers[junk.next(std::size(kNumbers))];
-      break;
-    case 8:
-      line += "\t ";
-      break;
+    case 6: line += kSigns[junk.next(std::size(kSigns))]; break;
+    case 7: line += kNumbers[junk.next(std::size(kNumbers))]; break;
+    case 8: line += "\t "; break;
     default: {
       unsigned n = 1 + junk.next(6);
-      for (unsigned i = 0; i < n; ++i) line.push_back(static_cast<char>('A' + junk.next(26)));
+      for (unsigned i = 0; i < n; ++i)
+        line.push_back(static_cast<char>('A' + junk.next(26)));
     }
   }
 }
@@ -217,7 +216,8 @@ int main(int argc, char** argv) {
     std::string arg = argv[i];
     std::size_t eq = arg.find('=');
     if (eq == std::string::npos) {
-      (void)std::fprintf(stderr, "usage: %s [benchmark flags] [junk_mb=N] [NAME=PATH ...]\n",
+      (void)std::fprintf(stderr,
+                         "usage: %s [benchmark flags] [junk_mb=N] [NAME=PATH ...]\n",
                          argv[0]);
       return 2;
     }
@@ -229,10 +229,12 @@ int main(int argc, char** argv) {
   }
   if (programs.empty()) programs.emplace_back("memberdesk", BENCH_BIN_DIR "/memberdesk");
   benchmark::RegisterBenchmark("cat", BM_OnPipes, std::string("cat"))
-      ->UseRealTime()->Unit(benchmark::kMillisecond);
+      ->UseRealTime()
+      ->Unit(benchmark::kMillisecond);
   for (const auto& [name, path] : programs) {
     benchmark::RegisterBenchmark(name.c_str(), BM_OnPipes, path)
-        ->UseRealTime()->Unit(benchmark::kMillisecond);
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
   }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -84,15 +84,16 @@ std::string shown_argument(std::string_view argument) {
 std::string refusal_before(std::string_view name) { return std::string(name) + ": '"; }
 
 std::string refusal_after(std::string_view name) {
-  return "': 알 수 없는 인자입니다. 사용법은 '" + std::string(name) + " --help'로 보십시오.\n";
+  return "': 알 수 없는 인자입니다. 사용법은 '" + std::string(name) +
+         " --help'로 보십시오.\n";
 }
 
 // The refusal for a console that takes text in its own form: all of it
 // CP949, the argument converted from the system's encoding.
 bool refuse_on_console(std::string_view name, std::string_view argument) {
-  return platform::write_error_line(refusal_before(name) +
-                                    shown_argument(platform::argument_to_cp949(argument)) +
-                                    refusal_after(name));
+  return platform::write_error_line(
+      refusal_before(name) + shown_argument(platform::argument_to_cp949(argument)) +
+      refusal_after(name));
 }
 
 }  // namespace
@@ -104,12 +105,11 @@ std::string refusal_line(std::string_view name, std::string_view argument) {
          to_user_encoding(refusal_after(name));
 }
 
-int answer_args(Console& con, const ProgramHelp& help, int argc,
-                const char* const* argv, std::FILE* error_out) {
+int answer_args(Console& con, const ProgramHelp& help, int argc, const char* const* argv,
+                std::FILE* error_out) {
   ArgsReading reading = read_args(argc, argv);
   switch (reading.action) {
-    case ArgsAction::kRun:
-      return kRunProgram;
+    case ArgsAction::kRun: return kRunProgram;
     case ArgsAction::kHelp:
       con.write(help_text(help));
       con.OUT();

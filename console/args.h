@@ -16,9 +16,9 @@ namespace con {
 
 // What a program says about itself in --help, as CP949 text.
 struct ProgramHelp {
-  std::string_view name;     // the command, e.g. "guessnum"
-  std::string_view summary;  // one line: what the program is
-  std::string_view body;     // how to use it: paragraphs, keys, rules
+  std::string_view name;        // the command, e.g. "guessnum"
+  std::string_view summary;     // one line: what the program is
+  std::string_view body;        // how to use it: paragraphs, keys, rules
   std::string_view files = {};  // "  book.txt  ..." lines, or none
 };
 
@@ -52,7 +52,7 @@ constexpr int kRunProgram = -1;
 // Answers the command line before the program starts: help and version go
 // through the console, a refusal to error_out.  Returns kRunProgram when
 // there were no arguments, otherwise the exit status (0, or 2 on refusal).
-int answer_args(Console& con, const ProgramHelp& help, int argc,
-                const char* const* argv, std::FILE* error_out = stderr);
+int answer_args(Console& con, const ProgramHelp& help, int argc, const char* const* argv,
+                std::FILE* error_out = stderr);
 
 }  // namespace con

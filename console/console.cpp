@@ -53,8 +53,7 @@ class SystemClock : public Clock {
 };
 
 bool is_blank(int c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' ||
-         c == '\r';
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
 constexpr std::size_t kFlushAt = 64 * 1024;
@@ -82,9 +81,9 @@ struct Console::Impl {
   std::size_t in_pos = 0;
   bool in_eof = false;
   bool skip_to_line_end = false;  // a discard met a line not yet all read
-  bool after_cr = false;  // the last byte read was a CR: an LF next is its
-  bool line_start = true;  // the byte before in[0] ended a line
-  std::size_t seen = 0;    // bytes of in[] a read has looked at
+  bool after_cr = false;          // the last byte read was a CR: an LF next is its
+  bool line_start = true;         // the byte before in[0] ended a line
+  std::size_t seen = 0;           // bytes of in[] a read has looked at
   std::unique_ptr<enc::Utf8ToCp949> in_conv;
   std::unique_ptr<enc::Utf8ToCp949> key_conv;
   std::string keys;  // converted bytes of keys read raw, not yet taken
@@ -174,8 +173,7 @@ bool Console::Impl::fill() {
       in_eof = true;
       if (in_conv) got = in_conv->finish();
     } else {
-      got = in_conv ? in_conv->feed(std::string_view(buf, n))
-                    : std::string(buf, n);
+      got = in_conv ? in_conv->feed(std::string_view(buf, n)) : std::string(buf, n);
     }
     one_line_end(got);
     if (!got.empty()) unread_output = false;
@@ -352,7 +350,8 @@ Console& Console::process() {
     (void)std::atexit([] {
       Console& self = Console::process();
       Impl& m = *self.impl_;
-      if (m.terminal && m.in_tty && m.unread_output && platform::console_closes_at_end()) {
+      if (m.terminal && m.in_tty && m.unread_output &&
+          platform::console_closes_at_end()) {
         if (!m.at_line_start) self.write("\n");
         // Keys pressed while the last screen was drawn must not close it.
         self.discard_input();
@@ -366,8 +365,8 @@ Console& Console::process() {
   return *console;
 }
 
-std::unique_ptr<Console> Console::over_descriptors(int in_fd, int out_fd,
-                                                   bool utf8, Clock* clock) {
+std::unique_ptr<Console> Console::over_descriptors(int in_fd, int out_fd, bool utf8,
+                                                   Clock* clock) {
   std::unique_ptr<Clock> owned;
   if (clock == nullptr) owned = std::make_unique<RecordingClock>();
   std::unique_ptr<Console> c(new Console(clock, std::move(owned)));
@@ -508,8 +507,8 @@ int Console::read_menu_choice() {
   return choice;
 }
 
-int Console::get_checkRange(const RangePrompt& form, std::string_view what,
-                            int min, int max) {
+int Console::get_checkRange(const RangePrompt& form, std::string_view what, int min,
+                            int max) {
   int input = 0;
   print(form.format, std::string(what).c_str(), min, max);
   OUT();

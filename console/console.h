@@ -86,16 +86,14 @@ class Console {
   static Console& process();
   // A console over in-memory CP949 input.  Output is kept as CP949 bytes
   // (output(), screen()).  The clock may be null: a RecordingClock is used.
-  static std::unique_ptr<Console> memory(std::string input_cp949,
-                                         Clock* clock = nullptr,
+  static std::unique_ptr<Console> memory(std::string input_cp949, Clock* clock = nullptr,
                                          MemoryOptions options = {});
   // A console over the given input and output descriptors, used as a pipe
   // or a file is used: plain text, no terminal effects, no raw keys.  The
   // other side speaks UTF-8 when utf8 is true, CP949 otherwise.  The
   // descriptors stay the caller's.  The clock may be null: a RecordingClock
   // is used.
-  static std::unique_ptr<Console> over_descriptors(int in_fd, int out_fd,
-                                                   bool utf8,
+  static std::unique_ptr<Console> over_descriptors(int in_fd, int out_fd, bool utf8,
                                                    Clock* clock = nullptr);
   ~Console();
   Console(const Console&) = delete;
@@ -126,8 +124,7 @@ class Console {
   // -1 when no number was typed (the typed line is then discarded).
   int read_menu_choice();
   // The program's range-checked prompt (see RangePrompt).
-  int get_checkRange(const RangePrompt& form, std::string_view what, int min,
-                     int max);
+  int get_checkRange(const RangePrompt& form, std::string_view what, int min, int max);
   // Discards typed-ahead input, then one byte without skipping blanks:
   // yes for "Y" or "y".  The rest of that line stays unread.
   bool read_yes_no();

@@ -22,8 +22,7 @@ constexpr unsigned kLeads = 0xFE - 0x81 + 1;
 bool is_cp949_lead(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
 
 bool is_cp949_trail(unsigned char c) {
-  return (c >= 0x41 && c <= 0x5A) || (c >= 0x61 && c <= 0x7A) ||
-         (c >= 0x81 && c <= 0xFE);
+  return (c >= 0x41 && c <= 0x5A) || (c >= 0x61 && c <= 0x7A) || (c >= 0x81 && c <= 0xFE);
 }
 
 // The rows C9 and FE of the KS X 1001 area are left to users to define.
@@ -79,7 +78,8 @@ std::unique_ptr<Tables> build_tables() {
       if (cp < 0x80 || cp > 0xFFFF || (cp >= 0xD800 && cp <= 0xDFFF)) continue;
       t->to_utf8[(lead - 0x81) * 256 + trail] = encode_utf8(cp);
       // The first code of a character is the one it converts back to.
-      if (t->to_cp949[cp] == 0) t->to_cp949[cp] = static_cast<std::uint16_t>(lead << 8 | trail);
+      if (t->to_cp949[cp] == 0)
+        t->to_cp949[cp] = static_cast<std::uint16_t>(lead << 8 | trail);
     }
   }
   return t;

@@ -14,12 +14,8 @@ inline void advance_cursor(int& row, int& col, char ch, int cols) {
       ++row;
       col = 0;
       break;
-    case '\r':
-      col = 0;
-      break;
-    case '\t':
-      col = std::min(cols - 1, (col / 8 + 1) * 8);
-      break;
+    case '\r': col = 0; break;
+    case '\t': col = std::min(cols - 1, (col / 8 + 1) * 8); break;
     case '\b':
       if (col > 0) --col;
       break;

@@ -42,15 +42,12 @@ std::string change_text(int score);
 
 // ---- screens and readers -----------------------------------------------
 void Cs(con::Console& con, const Cowfriend& g, int n);
-void Sys_talk(con::Console& con, const Cowfriend& g, std::string_view text,
-              int seconds);
-void So_talk(con::Console& con, const Cowfriend& g, std::string_view text,
-             int seconds);
+void Sys_talk(con::Console& con, const Cowfriend& g, std::string_view text, int seconds);
+void So_talk(con::Console& con, const Cowfriend& g, std::string_view text, int seconds);
 // False when input ended before a fitting line was typed.
 bool User_talk(con::Console& con, const Cowfriend& g, std::string& out);
 // 0, 1 or 2 for the keys 1, 2, 3; -1 when input ended.
-int User_choice(con::Console& con, const Cowfriend& g,
-                std::string_view question);
+int User_choice(con::Console& con, const Cowfriend& g, std::string_view question);
 
 // ---- the story -----------------------------------------------------------
 void Set_ans(AnsTable& table);

@@ -23,9 +23,8 @@ constexpr std::size_t kChoiceBuffer = 20;  // a line of at most 19 bytes
 
 // One whole screen: header, scene, talk line; then the wait.  Nothing is
 // flushed until the wait or the next read, so the screen goes out at once.
-void talk_screen(con::Console& con, const Cowfriend& g, bool score_header,
-                 int color, std::string_view speaker, std::string_view text,
-                 int seconds) {
+void talk_screen(con::Console& con, const Cowfriend& g, bool score_header, int color,
+                 std::string_view speaker, std::string_view text, int seconds) {
   con.clear_screen();
   con.set_color(con::kBrightGreen);
   if (score_header)
@@ -62,13 +61,11 @@ int choice_index(char key) {
 
 }  // namespace
 
-void Sys_talk(con::Console& con, const Cowfriend& g, std::string_view text,
-              int seconds) {
+void Sys_talk(con::Console& con, const Cowfriend& g, std::string_view text, int seconds) {
   talk_screen(con, g, g.upb != 0, con::kBrightGreen, "Sys:", text, seconds);
 }
 
-void So_talk(con::Console& con, const Cowfriend& g, std::string_view text,
-             int seconds) {
+void So_talk(con::Console& con, const Cowfriend& g, std::string_view text, int seconds) {
   talk_screen(con, g, true, con::kYellow, "소:", text, seconds);
 }
 
@@ -86,8 +83,7 @@ bool User_talk(con::Console& con, const Cowfriend& g, std::string& out) {
   }
 }
 
-int User_choice(con::Console& con, const Cowfriend& g,
-                std::string_view question) {
+int User_choice(con::Console& con, const Cowfriend& g, std::string_view question) {
   char line[kChoiceBuffer];
   for (;;) {
     if (!prompt_and_read(con, line, sizeof line)) return -1;

@@ -107,8 +107,9 @@ void square_outline(con::Console& con, int n) {
 }
 
 using Pattern = void (*)(con::Console&, int);
-constexpr std::array<Pattern, 7> pattern_table{
-    triangle1, triangle2, triangle3, triangle4, diamond, sand_glass, square_outline};
+constexpr std::array<Pattern, 7> pattern_table{triangle1,     triangle2, triangle3,
+                                               triangle4,     diamond,   sand_glass,
+                                               square_outline};
 
 void currency_count(con::Console& con) {
   int salary = 13502;
@@ -116,7 +117,8 @@ void currency_count(con::Console& con) {
   con.OUT();
   con.read_number(salary);  // unreadable: the preset stays
   std::array<int, kDenominationCount> counts = currency_breakdown(salary);
-  for (int k = 0; k < kDenominationCount; ++k) con.print(denominations[k].line, counts[k]);
+  for (int k = 0; k < kDenominationCount; ++k)
+    con.print(denominations[k].line, counts[k]);
 }
 
 using Exercise = void (*)(con::Console&);

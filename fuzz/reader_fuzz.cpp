@@ -5,8 +5,8 @@
 // its buffer; and a loop over a helper that a program loops on (menu,
 // yes/no, the discarding range prompt, line and word reads, PAUSE) reaches
 // the end of input in at most one pass per byte.
-#include <fuzzer/FuzzedDataProvider.h>
 #include <fcntl.h>
+#include <fuzzer/FuzzedDataProvider.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -111,8 +111,7 @@ const con::RangePrompt kKeepForm{"> %s(%d-%d) : ", "@ no", true, -1, false};
 const con::RangePrompt kDiscardForm{"> %s(%d-%d) : ", "@ no\n", false, -1, true};
 
 bool is_blank(int c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' ||
-         c == '\r';
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
 // One step a program could take; its visible result as text, so the two
@@ -120,10 +119,8 @@ bool is_blank(int c) {
 std::string step(con::Console& con, int op, int a, int b) {
   char note[64];
   switch (op) {
-    case 0:
-      return "c" + std::to_string(con.get_char());
-    case 1:
-      return "p" + std::to_string(con.peek_char());
+    case 0: return "c" + std::to_string(con.get_char());
+    case 1: return "p" + std::to_string(con.peek_char());
     case 2: {
       int v = a;
       bool ok = con.read_number(v);
@@ -131,8 +128,7 @@ std::string step(con::Console& con, int op, int a, int b) {
       std::snprintf(note, sizeof note, "n%d:%d", ok, v);
       return note;
     }
-    case 3:
-      return "m" + std::to_string(con.read_menu_choice());
+    case 3: return "m" + std::to_string(con.read_menu_choice());
     case 4:
     case 5: {
       int lo = std::min(a, b), hi = std::max(a, b);
@@ -140,11 +136,8 @@ std::string step(con::Console& con, int op, int a, int b) {
       check(v == -1 || (v >= lo && v <= hi), "range prompt result out of range");
       return "r" + std::to_string(v);
     }
-    case 6:
-      return con.read_yes_no() ? "y" : "N";
-    case 7:
-      con.PAUSE();
-      return "P";
+    case 6: return con.read_yes_no() ? "y" : "N";
+    case 7: con.PAUSE(); return "P";
     case 8: {
       std::size_t size = 1 + static_cast<unsigned>(a) % 64;
       // Exactly the buffer's size, so a byte beyond it is caught.
@@ -174,7 +167,8 @@ std::string step(con::Console& con, int op, int a, int b) {
       bool ok = con.read_word(s, max);
       check(s.size() <= max, "read_word kept more than its limit");
       check(ok == !s.empty(), "read_word result disagrees with the word");
-      for (char ch : s) check(!is_blank(static_cast<unsigned char>(ch)), "read_word kept a blank");
+      for (char ch : s)
+        check(!is_blank(static_cast<unsigned char>(ch)), "read_word kept a blank");
       return "w" + std::to_string(ok) + s;
     }
     case 11: {
@@ -182,9 +176,7 @@ std::string step(con::Console& con, int op, int a, int b) {
       check(!is_blank(ch), "read_char_skip_blanks returned a blank");
       return "s" + std::to_string(ch);
     }
-    default:
-      con.discard_input();
-      return "d";
+    default: con.discard_input(); return "d";
   }
 }
 
@@ -195,8 +187,8 @@ constexpr int kLoopOps[] = {3, 5, 6, 7, 8, 9, 10, 11, 0};
 // when it is 0, at least one and on until the input has ended (counting
 // them into `passes`).  One more pass follows, which meets the end of
 // input: a pipe learns of its end only by reading.
-std::vector<std::string> run(con::Console& con, const std::vector<int>& ops,
-                             int loop_op, std::size_t& passes, std::size_t input_size) {
+std::vector<std::string> run(con::Console& con, const std::vector<int>& ops, int loop_op,
+                             std::size_t& passes, std::size_t input_size) {
   std::vector<std::string> seen;
   for (std::size_t i = 0; i + 2 < ops.size(); i += 3) {
     seen.push_back(step(con, ops[i], ops[i + 1], ops[i + 2]));

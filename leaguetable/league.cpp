@@ -38,8 +38,7 @@ int key_of(const team_record& team, int key) {
 }
 
 bool is_blank(int c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' ||
-         c == '\f';
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
 // Skips the blanks and line ends read_number would skip anyway; true when
@@ -69,8 +68,7 @@ table initial_table() {
 void sort(table& teams, int key) {
   for (std::size_t i = 0; i + 1 < teams.size(); ++i)
     for (std::size_t j = i + 1; j < teams.size(); ++j)
-      if (key_of(teams[i], key) < key_of(teams[j], key))
-        std::swap(teams[i], teams[j]);
+      if (key_of(teams[i], key) < key_of(teams[j], key)) std::swap(teams[i], teams[j]);
 }
 
 int disp_menu(con::Console& con) {
@@ -94,15 +92,14 @@ void printrank(con::Console& con, const table& teams) {
   con.line("   팀 명    경기수 승점   승    무    패  골득실 득점  실점");
   con.line(rule);
   for (const team_record& t : teams)
-    con.print("%10s %5d %5d %5d %5d %5d %5d %5d %5d\n", t.name.c_str(),
-                  t.games, points(t), t.wins, t.draws, t.losses,
-                  goal_difference(t), t.goals_for, t.goals_against);
+    con.print("%10s %5d %5d %5d %5d %5d %5d %5d %5d\n", t.name.c_str(), t.games,
+              points(t), t.wins, t.draws, t.losses, goal_difference(t), t.goals_for,
+              t.goals_against);
 }
 
 void ucl(con::Console& con, const table& teams) {
   con.line("UCL 진출팀은 : ");
-  for (std::size_t i = 0; i < 4; ++i)
-    con.print(">> %s\n", teams[i].name.c_str());
+  for (std::size_t i = 0; i < 4; ++i) con.print(">> %s\n", teams[i].name.c_str());
 }
 
 }  // namespace
@@ -111,12 +108,8 @@ int run(con::Console& con) {
   table teams = initial_table();
   for (;;) {
     switch (disp_menu(con)) {
-      case 0:
-        con.OUT();
-        return 0;
-      case 1:
-        printrank(con, teams);
-        break;
+      case 0: con.OUT(); return 0;
+      case 1: printrank(con, teams); break;
       case 2:
         sort(teams, kPoints);
         printrank(con, teams);
@@ -133,9 +126,7 @@ int run(con::Console& con) {
         sort(teams, kPoints);
         ucl(con, teams);
         break;
-      default:
-        con.line("@ 메뉴 번호가 아닙니다!\n");
-        break;
+      default: con.line("@ 메뉴 번호가 아닙니다!\n"); break;
     }
   }
 }

@@ -11,8 +11,8 @@ constexpr std::string_view kRule = "-----------------------------------------\n"
 
 // The refusal is written with its own line end, and whatever follows the
 // number on the typed line is dropped, so every prompt starts afresh.
-constexpr con::RangePrompt kPromptForm = {
-    "> %s(%d-%d) : ", "@ 유효한 숫자가 아닙니다!\n", false, -1, true};
+constexpr con::RangePrompt kPromptForm = {"> %s(%d-%d) : ", "@ 유효한 숫자가 아닙니다!\n",
+                                          false, -1, true};
 
 void print_menu(con::Console& con) {
   con.write("NxN행렬을 채우는 순서를 보여주는 프로그램\n");
@@ -131,7 +131,8 @@ std::vector<Point> diagonal_order(int n) {
     if (d < n)
       for (int j = 0; j <= d; ++j) cells.push_back({j, d - j});
     else
-      for (int k = 0; k <= 2 * n - d - 2; ++k) cells.push_back({d - n + 1 + k, n - 1 - k});
+      for (int k = 0; k <= 2 * n - d - 2; ++k)
+        cells.push_back({d - n + 1 + k, n - 1 - k});
   }
   return cells;
 }
@@ -142,7 +143,8 @@ std::vector<Point> diagonal_zigzag_order(int n) {
   for (int d = 0; d <= 2 * n - 2; ++d) {
     bool down = d % 2 == 1;
     if (d < n)
-      for (int j = 0; j <= d; ++j) cells.push_back(down ? Point{d - j, j} : Point{j, d - j});
+      for (int j = 0; j <= d; ++j)
+        cells.push_back(down ? Point{d - j, j} : Point{j, d - j});
     else
       for (int k = 0; k <= 2 * n - d - 2; ++k)
         cells.push_back(down ? Point{n - 1 - k, d - n + 1 + k}
@@ -182,8 +184,12 @@ std::vector<Point> snail_order(int n) {
   return cells;
 }
 
-void fill_normal(con::Console& con, MatrixFill& m, int n) { draw_picture(con, m, normal_order(n)); }
-void fill_zigzag(con::Console& con, MatrixFill& m, int n) { draw_picture(con, m, zigzag_order(n)); }
+void fill_normal(con::Console& con, MatrixFill& m, int n) {
+  draw_picture(con, m, normal_order(n));
+}
+void fill_zigzag(con::Console& con, MatrixFill& m, int n) {
+  draw_picture(con, m, zigzag_order(n));
+}
 void fill_right_angle(con::Console& con, MatrixFill& m, int n) {
   draw_picture(con, m, right_angle_order(n));
 }
@@ -196,6 +202,8 @@ void fill_diagonal(con::Console& con, MatrixFill& m, int n) {
 void fill_diagonal_zigzag(con::Console& con, MatrixFill& m, int n) {
   draw_picture(con, m, diagonal_zigzag_order(n));
 }
-void fill_snail(con::Console& con, MatrixFill& m, int n) { draw_picture(con, m, snail_order(n)); }
+void fill_snail(con::Console& con, MatrixFill& m, int n) {
+  draw_picture(con, m, snail_order(n));
+}
 
 }  // namespace matrixfill

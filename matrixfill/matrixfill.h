@@ -87,8 +87,8 @@ void init_worm(con::Console& con, MatrixFill& m, int n);
 // One pass of the step loop: a target if none, the step, growth on the
 // target, steering.  False when the run is over.
 bool worm_step(con::Console& con, MatrixFill& m, const Dice& dice);
-void draw_board_cell(con::Console& con, const MatrixFill& m, int x, int y,
-                     char mark, int pause);
+void draw_board_cell(con::Console& con, const MatrixFill& m, int x, int y, char mark,
+                     int pause);
 // False when no cell outside the worm is left.
 bool place_target(con::Console& con, MatrixFill& m, const Dice& dice);
 int move_worm(con::Console& con, MatrixFill& m);

@@ -19,14 +19,14 @@ struct SteerRule {
 // Tried top to bottom; the first rule that holds and whose direction is free
 // wins.  The horizontal distance is closed first.
 constexpr std::array<SteerRule, 24> steer_rules = {{
-    {kDxZero, kUp, kDyNeg},   {kDxZero, kDown, kDyPos}, {kDxZero, kRight, kAlways},
+    {kDxZero, kUp, kDyNeg},    {kDxZero, kDown, kDyPos},  {kDxZero, kRight, kAlways},
     {kDxZero, kLeft, kAlways}, {kDyZero, kRight, kDxPos}, {kDyZero, kLeft, kDxNeg},
-    {kDyZero, kUp, kAlways},  {kDyZero, kDown, kAlways}, {kDxPos, kRight, kAlways},
-    {kDxPos, kUp, kDyNeg},    {kDxPos, kDown, kDyPos},  {kDxPos, kLeft, kAlways},
-    {kDxNeg, kLeft, kAlways}, {kDxNeg, kUp, kDyNeg},    {kDxNeg, kDown, kDyPos},
-    {kDxNeg, kRight, kAlways}, {kDyPos, kDown, kAlways}, {kDyPos, kRight, kDxPos},
-    {kDyPos, kLeft, kDxNeg},  {kDyPos, kUp, kAlways},   {kDyNeg, kUp, kAlways},
-    {kDyNeg, kRight, kDxPos}, {kDyNeg, kLeft, kDxNeg},  {kDyNeg, kDown, kAlways},
+    {kDyZero, kUp, kAlways},   {kDyZero, kDown, kAlways}, {kDxPos, kRight, kAlways},
+    {kDxPos, kUp, kDyNeg},     {kDxPos, kDown, kDyPos},   {kDxPos, kLeft, kAlways},
+    {kDxNeg, kLeft, kAlways},  {kDxNeg, kUp, kDyNeg},     {kDxNeg, kDown, kDyPos},
+    {kDxNeg, kRight, kAlways}, {kDyPos, kDown, kAlways},  {kDyPos, kRight, kDxPos},
+    {kDyPos, kLeft, kDxNeg},   {kDyPos, kUp, kAlways},    {kDyNeg, kUp, kAlways},
+    {kDyNeg, kRight, kDxPos},  {kDyNeg, kLeft, kDxNeg},   {kDyNeg, kDown, kAlways},
 }};
 
 // The directions tried from each heading: every one but turning back.
@@ -101,7 +101,9 @@ Dice console_dice(con::Console& con) {
           [&con] { return con.rand(); }};
 }
 
-void run_worm(con::Console& con, MatrixFill& m, int n) { run_worm(con, m, n, console_dice(con)); }
+void run_worm(con::Console& con, MatrixFill& m, int n) {
+  run_worm(con, m, n, console_dice(con));
+}
 
 void run_worm(con::Console& con, MatrixFill& m, int n, const Dice& dice) {
   init_worm(con, m, n);

@@ -31,8 +31,7 @@ struct desk {
 
 // Blanks and line ends, as the number and word reads skip them.
 bool is_blank(int c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' ||
-         c == '\f';
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
 // Keeps whole CP949 characters only: a lead byte whose trail byte was cut
@@ -49,12 +48,10 @@ bool matches(const member_record& member, const std::string& key) {
 // One word into a field of max_bytes: a longer word is cut at a character
 // boundary and the rest of it is dropped, so it cannot spill into the next
 // prompt.  False at end of input.
-bool read_field(con::Console& con, std::string& field,
-                std::size_t max_bytes) {
+bool read_field(con::Console& con, std::string& field, std::size_t max_bytes) {
   std::string word;
   if (!con.read_word(word, max_bytes)) return false;
-  for (int c = con.peek_char(); c != con::kEof && !is_blank(c);
-       c = con.peek_char())
+  for (int c = con.peek_char(); c != con::kEof && !is_blank(c); c = con.peek_char())
     con.get_char();
   field = whole_characters(std::move(word));
   return true;
@@ -107,13 +104,12 @@ bool join_one(con::Console& con, desk& d) {
 }
 
 void list_all(con::Console& con, const desk& d) {
-  con.print("\n총 회원수 : %d\n\n-------------------------------------------\n",
-                d.cnt);
+  con.print("\n총 회원수 : %d\n\n-------------------------------------------\n", d.cnt);
   for (int i = 0; i < d.cnt; ++i) {
     const member_record& m = d.members[i];
     con.print("아이디 : %s\n이름 : %s\n나이 : %s\n성별 : %s\n전화번호 : %s\n\n",
-                  m.id.c_str(), m.name.c_str(), m.age.c_str(),
-                  m.gender.c_str(), m.phone.c_str());
+              m.id.c_str(), m.name.c_str(), m.age.c_str(), m.gender.c_str(),
+              m.phone.c_str());
   }
 }
 
@@ -127,8 +123,8 @@ bool look_up(con::Console& con, const desk& d) {
     if (!matches(m, key)) continue;
     found = true;
     con.print("\n아이디 : %s\n이름 : %s\n나이 : %s\n성별 : %s\n전화번호 : %s\n",
-                  m.id.c_str(), m.name.c_str(), m.age.c_str(),
-                  m.gender.c_str(), m.phone.c_str());
+              m.id.c_str(), m.name.c_str(), m.age.c_str(), m.gender.c_str(),
+              m.phone.c_str());
   }
   if (!found) con.line("\n회원 정보가 없습니다\n");
   return true;
@@ -163,10 +159,8 @@ bool change_member(con::Console& con, member_record& m) {
         con.write("\n수정하실 전화번호을 입력하십시오 : ");
         ok = read_field(con, m.phone, kPhoneBytes);
         break;
-      case 5:
-        return true;
-      default:
-        break;
+      case 5: return true;
+      default: break;
     }
     if (!ok) return false;
   }
@@ -196,13 +190,9 @@ bool member_list(con::Console& con, const desk& d) {
   std::optional<int> choice = read_choice(con);
   if (!choice) return false;
   switch (*choice) {
-    case 1:
-      list_all(con, d);
-      return true;
-    case 2:
-      return look_up(con, d);
-    default:
-      return true;
+    case 1: list_all(con, d); return true;
+    case 2: return look_up(con, d);
+    default: return true;
   }
 }
 
@@ -211,8 +201,7 @@ bool member_insert(con::Console& con, desk& d) {
   std::string key;
   if (!read_field(con, key, kKeyBytes)) return false;
   for (int i = 0; i < d.cnt; ++i)
-    if (d.members[i].id == key && !change_member(con, d.members[i]))
-      return false;
+    if (d.members[i].id == key && !change_member(con, d.members[i])) return false;
   return true;
 }
 

@@ -8,21 +8,15 @@ namespace parkguide {
 namespace {
 
 constexpr const char* kMenu[] = {
-    "===================",
-    " 1. 주차           ",
-    " 2. 출차           ",
-    " 3. 주차 상황 출력 ",
-    " 4. 차량 정보 출력 ",
-    " 5. 종료           ",
+    "===================", " 1. 주차           ", " 2. 출차           ",
+    " 3. 주차 상황 출력 ", " 4. 차량 정보 출력 ", " 5. 종료           ",
     "===================",
 };
 
 constexpr const char* kCarPrompt = "차량 번호 입력 : ";
 constexpr const char* kSlotPrompt = "주차 번호 입력(다음 층 0) : ";
 
-bool is_leap(int year) {
-  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
+bool is_leap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
 bool stamp_before(const Slot& a, const Slot& b) {
   return std::tie(a.year, a.month, a.day, a.hour, a.min, a.sec) <
@@ -44,19 +38,16 @@ bool ask_number(con::Console& con, const char* prompt, int& value) {
   }
 }
 
-Slot now_stamp(con::Console& con) {
-  return stamp_of(con.local_time(con.now()), 0);
-}
+Slot now_stamp(con::Console& con) { return stamp_of(con.local_time(con.now()), 0); }
 
 void write_period(con::Console& con, const Period& p) {
-  con.print("주차 기간 : %d-%d-%d %d:%d:%d\n\n", p.year, p.month, p.day,
-            p.hour, p.min, p.sec);
+  con.print("주차 기간 : %d-%d-%d %d:%d:%d\n\n", p.year, p.month, p.day, p.hour, p.min,
+            p.sec);
 }
 
 void write_free_counts(con::Console& con, const Lot& lot) {
   con.write("주차 가능 공간");
-  for (int f = 0; f < kFloors; ++f)
-    con.print("\nB%d층 : %d자리 ", f + 1, empty(lot[f]));
+  for (int f = 0; f < kFloors; ++f) con.print("\nB%d층 : %d자리 ", f + 1, empty(lot[f]));
   con.write("\n\n");
 }
 
@@ -117,23 +108,21 @@ int next_floor(int floor, bool& up) {
 bool is_slot_number(int n) { return n >= 1 && n <= kFloorSlots; }
 
 int days_in_month(int year, int month) {
-  static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30,
-                                    31, 31, 30, 31, 30, 31};
+  static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   if (month == 2 && is_leap(year)) return 29;
   return kDays[month - 1];
 }
 
 Slot stamp_of(const std::tm& local, int car) {
-  return Slot{car,           local.tm_year + 1900, local.tm_mon + 1,
-              local.tm_mday, local.tm_hour,        local.tm_min,
-              local.tm_sec};
+  return Slot{car,           local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+              local.tm_hour, local.tm_min,         local.tm_sec};
 }
 
 Period parking_period(const Slot& entry, const Slot& exit) {
   // A clock set back must not give a negative period.
   if (stamp_before(exit, entry)) return {};
   Period p{exit.year - entry.year, exit.month - entry.month, 0,
-           exit.hour - entry.hour, exit.min - entry.min, exit.sec - entry.sec};
+           exit.hour - entry.hour, exit.min - entry.min,     exit.sec - entry.sec};
   int borrowed_day = 0;
   if (p.sec < 0) {
     p.sec += 60;
@@ -226,8 +215,8 @@ bool info(con::Console& con, const Lot& lot) {
   std::optional<Place> place = find_car(lot, car);
   if (!place) return true;
   const Slot& s = slot_at(lot, *place);
-  con.print("주차 시각 : %d-%d-%d %d:%d:%d\n", s.year, s.month, s.day, s.hour,
-            s.min, s.sec);
+  con.print("주차 시각 : %d-%d-%d %d:%d:%d\n", s.year, s.month, s.day, s.hour, s.min,
+            s.sec);
   write_period(con, parking_period(s, now));
   return true;
 }

@@ -49,7 +49,7 @@ struct Edition {
 
   // Login and logout (login_out).
   LoginHolds login_holds = LoginHolds::member_number;
-  bool login_ranged = false;  // false: plain prompts, no range check (meetroom)
+  bool login_ranged = false;        // false: plain prompts, no range check (meetroom)
   bool login_refusal_ends = false;  // a refused number ends the dialogue
   const char* login_heading = nullptr;
   // Plain prompts where the login is not range-checked, else range labels.
@@ -65,13 +65,13 @@ struct Edition {
 
   // Calendar (disp_calendar).
   const char* calendar_heading = nullptr;  // %4d year, %2d month
-  int calendar_rule = 0;  // hyphens of the two rules above the names
+  int calendar_rule = 0;                   // hyphens of the two rules above the names
 
   // Booking and inquiry (input_schedule, search_schedule).
-  bool comma_booking = false;  // the booking's year and month: "2024,5"
+  bool comma_booking = false;        // the booking's year and month: "2024,5"
   bool discard_typed_ahead = false;  // drops typed-ahead days
-  bool month_inquiry = false;  // item 4 counts the booked days of a month
-  bool own_bookings_only = false;  // only bookings of the login in force count
+  bool month_inquiry = false;        // item 4 counts the booked days of a month
+  bool own_bookings_only = false;    // only bookings of the login in force count
   const char* booking_login_first = nullptr;
   const char* booking_heading = nullptr;
   const char* year_month_prompt = nullptr;
@@ -80,9 +80,9 @@ struct Edition {
   const char* inquiry_login_first = nullptr;
   const char* inquiry_heading = nullptr;
   const char* inquiry_day_prompt = nullptr;  // null where no day is asked
-  const char* count_text = nullptr;  // %d: the count
-  const char* month_refused = nullptr;  // a month outside 1 to 12
-  const char* bookings_full = nullptr;  // no room for another booking
+  const char* count_text = nullptr;          // %d: the count
+  const char* month_refused = nullptr;       // a month outside 1 to 12
+  const char* bookings_full = nullptr;       // no room for another booking
 
   // Coffee draw (event_lotto); null where the edition has none.
   const char* draw_text = nullptr;  // %d: the number drawn

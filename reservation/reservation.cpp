@@ -17,8 +17,8 @@ int unread_value(const Edition& ed, int min, int max) {
 
 // get_checkRange; `ended` tells that input ran out before a number came,
 // so the caller goes back to the menu, which then ends the program.
-int ask_in_range(con::Console& con, const Edition& ed, const char* what,
-                 int min, int max, bool& ended) {
+int ask_in_range(con::Console& con, const Edition& ed, const char* what, int min, int max,
+                 bool& ended) {
   int value = con.get_checkRange(ed.range, what, min, max);
   ended = con.input_ended() && value == unread_value(ed, min, max);
   return value;
@@ -109,8 +109,7 @@ void enroll_num(con::Console& con, Reservation& r) {
   }
   con.line(ed.registry_heading);
   bool ended;
-  int num = ask_in_range(con, ed, ed.number_label, ed.num_min, ed.num_max,
-                         ended);
+  int num = ask_in_range(con, ed, ed.number_label, ed.num_min, ed.num_max, ended);
   if (ended || num == ed.range.refusal_value) return;
   if (ed.register_only) {
     insertID(con, r, num);
@@ -137,8 +136,7 @@ void logout(con::Console& con, Reservation& r) {
 bool ask_login_number(con::Console& con, const Edition& ed, int& num) {
   if (!ed.login_ranged) return ask_number(con, ed.login_number_prompt, num);
   bool ended;
-  num = ask_in_range(con, ed, ed.login_number_label, ed.num_min, ed.num_max,
-                     ended);
+  num = ask_in_range(con, ed, ed.login_number_label, ed.num_min, ed.num_max, ended);
   return !ended;
 }
 
@@ -204,8 +202,7 @@ void login_out(con::Console& con, Reservation& r) {
 // Year and month, both 0 until read; the month is read only after a year
 // (and, in the comma form, only after a comma directly behind the year).
 // False when input ran out before both came.
-bool read_year_month(con::Console& con, bool comma_form, int& year,
-                     int& month) {
+bool read_year_month(con::Console& con, bool comma_form, int& year, int& month) {
   year = 0;
   month = 0;
   bool ok = con.read_number(year);
@@ -220,9 +217,8 @@ bool read_year_month(con::Console& con, bool comma_form, int& year,
 // Asks for the year and month and shows that month.  False (back to the
 // menu) when input ended or the month does not exist; such a month gets no
 // calendar, and the rest of its line is dropped with it.
-bool ask_month_and_show(con::Console& con, const Reservation& r,
-                        bool comma_form, bool discard_after, int& year,
-                        int& month) {
+bool ask_month_and_show(con::Console& con, const Reservation& r, bool comma_form,
+                        bool discard_after, int& year, int& month) {
   const Edition& ed = r.ed;
   con.write(ed.year_month_prompt);
   con.OUT();
@@ -238,8 +234,7 @@ bool ask_month_and_show(con::Console& con, const Reservation& r,
 }
 
 // The day prompt; false when input ran out before a day came.
-bool ask_day(con::Console& con, const Edition& ed, const char* prompt,
-             int& day) {
+bool ask_day(con::Console& con, const Edition& ed, const char* prompt, int& day) {
   con.write(prompt);
   con.OUT();
   if (ed.discard_typed_ahead) con.discard_input();
@@ -259,8 +254,7 @@ void input_schedule(con::Console& con, Reservation& r) {
     return;
   }
   int year, month, day;
-  if (!ask_month_and_show(con, r, ed.comma_booking, false, year, month))
-    return;
+  if (!ask_month_and_show(con, r, ed.comma_booking, false, year, month)) return;
   if (!ask_day(con, ed, ed.booking_day_prompt, day)) return;
   r.s_day[r.s_cnt] = {r.login_num, year, month, day};
   r.s_cnt++;
@@ -283,8 +277,7 @@ void search_schedule(con::Console& con, Reservation& r) {
   }
   con.line(ed.inquiry_heading);
   int year, month, day;
-  if (!ask_month_and_show(con, r, false, ed.discard_typed_ahead, year, month))
-    return;
+  if (!ask_month_and_show(con, r, false, ed.discard_typed_ahead, year, month)) return;
   if (ed.month_inquiry) {
     con.print(ed.count_text, booked_days(r, year, month));
     return;
@@ -358,8 +351,7 @@ int on_schedule(const Reservation& r, int year, int month, int day) {
   return cnt;
 }
 
-void disp_calendar(con::Console& con, const Reservation& r, int year,
-                   int month) {
+void disp_calendar(con::Console& con, const Reservation& r, int year, int month) {
   if (!valid_month(month)) return;
   int start = get_weekday(year, month);
   int days = get_days(year, month);
@@ -367,8 +359,7 @@ void disp_calendar(con::Console& con, const Reservation& r, int year,
   const std::string rule(r.ed.calendar_rule, '-');
   con.print(r.ed.calendar_heading, year, month);
   con.line(rule);
-  con.print("%5s%5s%5s%5s%5s%5s%5s\n", "Sun", "Mon", "Tue", "Wed", "Thu",
-            "Fri", "Sat");
+  con.print("%5s%5s%5s%5s%5s%5s%5s\n", "Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat");
   con.line(rule);
   for (; cnt < start; cnt++) con.print("%5c", ' ');
   for (int d = 1; d <= days; d++) {

@@ -13,8 +13,7 @@ namespace reservation {
 
 constexpr int kMaxCapacity = 6;
 constexpr int kMaxBookings = 100;
-constexpr std::array<int, 12> mdays = {31, 28, 31, 30, 31, 30,
-                                       31, 31, 30, 31, 30, 31};
+constexpr std::array<int, 12> mdays = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
 // The state of one run.
 struct Reservation {
@@ -36,8 +35,7 @@ int leap_check(int year);
 int get_days(int year, int month);
 int get_weekday(int year, int month);
 int on_schedule(const Reservation& r, int year, int month, int day);
-void disp_calendar(con::Console& con, const Reservation& r, int year,
-                   int month);
+void disp_calendar(con::Console& con, const Reservation& r, int year, int month);
 
 // Registry lookup: index of the first entry holding num, or -1.
 int is_enroll_num(const Reservation& r, int num);

@@ -131,9 +131,7 @@ void take_key(Slotline& g, con::Console& con, int key) {
   if (g.typed_char == ' ') stop_column(g, con);
 }
 
-bool game_over(const Slotline& g) {
-  return g.typed_char == 'q' || g.chances == 0;
-}
+bool game_over(const Slotline& g) { return g.typed_char == 'q' || g.chances == 0; }
 
 void draw_separator(std::string& frame) {
   frame += "\n";

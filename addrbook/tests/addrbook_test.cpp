@@ -29,9 +29,7 @@ class Utf8User : public ::testing::Environment {
 };
 const auto* const kUtf8 = ::testing::AddGlobalTestEnvironment(new Utf8User);
 
-std::string utf8(const char8_t* text) {
-  return reinterpret_cast<const char*>(text);
-}
+std::string utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
 
 // The book is a text file, its line ends the platform's: on Windows every
 // line ends in CR LF.  The book's text with each line end as "\n".
@@ -103,21 +101,20 @@ const std::string kHint = "\n종료를 원하시면 'end'를 입력해주세요.
 
 TEST(AddrBookRules, PhoneIsElevenBytesOfAnything) {
   const std::pair<const char*, bool> cases[] = {
-      {"01012345678", true},     {"010-1234-5678", false},
-      {"0101234567", false},     {"", false},
-      {"가나다라마1", true},     {"가나다라마", false},
-      {"010 123 456", true},     {"010 1234 5678", false},
-      {"abcdefghijk", true},     {"01012345678 ", false},
+      {"01012345678", true}, {"010-1234-5678", false},
+      {"0101234567", false}, {"", false},
+      {"가나다라마1", true}, {"가나다라마", false},
+      {"010 123 456", true}, {"010 1234 5678", false},
+      {"abcdefghijk", true}, {"01012345678 ", false},
   };
   for (const auto& [phone, ok] : cases) EXPECT_EQ(phone_ok(phone), ok) << phone;
 }
 
 TEST(AddrBookRules, EmailNeedsExactlyTwoMarks) {
   const std::pair<const char*, bool> cases[] = {
-      {"a@b.c", true},   {"a.b@c.d", false}, {"abc", false},
-      {"", false},       {"a@@b", true},     {"a..b", true},
-      {"@.", true},      {"a@b", false},     {"홍@길.동", true},
-      {"a@b.c.", false},
+      {"a@b.c", true},    {"a.b@c.d", false}, {"abc", false}, {"", false},
+      {"a@@b", true},     {"a..b", true},     {"@.", true},   {"a@b", false},
+      {"홍@길.동", true}, {"a@b.c.", false},
   };
   for (const auto& [email, ok] : cases) EXPECT_EQ(email_ok(email), ok) << email;
 }
@@ -137,14 +134,13 @@ TEST(AddrBookRules, LongLinesAreCutAtTheBufferBetweenCharacters) {
       {std::string(80, 'n'), 80, std::string(79, 'n')},
       {"", 80, ""},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(fit_buffer(c.line, c.buffer), c.kept) << c.line;
+  for (const Case& c : cases) EXPECT_EQ(fit_buffer(c.line, c.buffer), c.kept) << c.line;
 }
 
 TEST(AddrBookRules, OnlyTheExactWordEndStops) {
   const std::pair<const char*, int> cases[] = {
-      {"end\n", 0}, {"End\n", 1}, {"END\n", 1}, {" end\n", 1},
-      {"end \n", 1}, {"\n", 1},   {"ending\n", 1}, {"", kInputEnded},
+      {"end\n", 0},  {"End\n", 1}, {"END\n", 1},    {" end\n", 1},
+      {"end \n", 1}, {"\n", 1},    {"ending\n", 1}, {"", kInputEnded},
   };
   for (const auto& [input, expected] : cases) {
     auto con = con::Console::memory(input);
@@ -164,19 +160,18 @@ const std::string kTwoEntries =
 TEST_F(AddrBook, TwoEntriesAreShownAndAppended) {
   Run r = run_with(kTwoEntries);
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.screen,
-            "입력 수 : " + kHint + "이름[0] : 번호[0] : 메일[0] : 비고[0] : " +
-                kHint +
-                "이름[1] : 번호[1] : 잘못 입력하셨습니다.\n"
-                "번호[1] : 메일[1] : 유효하지 않은 이메일 주소입니다.\n"
-                "메일[1] : 유효하지 않은 이메일 주소입니다.\n"
-                "메일[1] : 비고[1] : "
-                "\n---------저장[0]----------\n"
-                "name [0] : 홍길동\nphone[0] : 01012345678\n"
-                "email[0] : hong@mail.com\nnote [0] : 친구\n"
-                "\n---------저장[1]----------\n"
-                "name [1] : 김철수\nphone[1] : 01098765432\n"
-                "email[1] : kim@x.kr\nnote [1] : \n");
+  EXPECT_EQ(r.screen, "입력 수 : " + kHint +
+                          "이름[0] : 번호[0] : 메일[0] : 비고[0] : " + kHint +
+                          "이름[1] : 번호[1] : 잘못 입력하셨습니다.\n"
+                          "번호[1] : 메일[1] : 유효하지 않은 이메일 주소입니다.\n"
+                          "메일[1] : 유효하지 않은 이메일 주소입니다.\n"
+                          "메일[1] : 비고[1] : "
+                          "\n---------저장[0]----------\n"
+                          "name [0] : 홍길동\nphone[0] : 01012345678\n"
+                          "email[0] : hong@mail.com\nnote [0] : 친구\n"
+                          "\n---------저장[1]----------\n"
+                          "name [1] : 김철수\nphone[1] : 01098765432\n"
+                          "email[1] : kim@x.kr\nnote [1] : \n");
   EXPECT_EQ(book(), utf8(u8"\nname [0] : 홍길동\nphone[0] : 01012345678\n"
                          u8"email[0] : hong@mail.com\nnote [0] : 친구\n"
                          u8"\nname [1] : 김철수\nphone[1] : 01098765432\n"
@@ -185,8 +180,7 @@ TEST_F(AddrBook, TwoEntriesAreShownAndAppended) {
 
 TEST_F(AddrBook, SecondRunAppendsFromIndexZeroAndKeepsEarlierText) {
   std::ofstream(dir_ / "book.txt") << "earlier line\n";
-  const std::string input =
-      "2\nA\n01011112222\na@b.c\nn1\nB\n01033334444\nb@c.d\nn2\n";
+  const std::string input = "2\nA\n01011112222\na@b.c\nn1\nB\n01033334444\nb@c.d\nn2\n";
   ASSERT_EQ(run_with(input).status, 0);
   ASSERT_EQ(run_with(input).status, 0);
   const std::string blocks =
@@ -206,12 +200,13 @@ TEST_F(AddrBook, StopWordLaterKeepsTheEntriesBeforeIt) {
   Run r = run_with("3\nEnd\n01012345678\na@b.c\n\nend\n");
   EXPECT_EQ(r.status, 0);
   EXPECT_TRUE(r.screen.ends_with(kHint + "이름[1] : "
-                                 "\n---------저장[0]----------\n"
-                                 "name [0] : End\nphone[0] : 01012345678\n"
-                                 "email[0] : a@b.c\nnote [0] : \n"))
+                                         "\n---------저장[0]----------\n"
+                                         "name [0] : End\nphone[0] : 01012345678\n"
+                                         "email[0] : a@b.c\nnote [0] : \n"))
       << r.screen;
-  EXPECT_EQ(book(), "\nname [0] : End\nphone[0] : 01012345678\n"
-                    "email[0] : a@b.c\nnote [0] : \n");
+  EXPECT_EQ(book(),
+            "\nname [0] : End\nphone[0] : 01012345678\n"
+            "email[0] : a@b.c\nnote [0] : \n");
 }
 
 TEST_F(AddrBook, CountZeroCreatesTheBookAndAsksNothing) {
@@ -225,9 +220,10 @@ TEST_F(AddrBook, CountPromptWaitsForANumberAndDropsTheRestOfItsLine) {
   const std::string big(100 * 1024, 'x');
   Run r = run_with("abc 5\n" + big + "\n\n   \n1xyz 7\nend\n");
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.screen, "입력 수 : 숫자를 입력해 주세요.\n"
-                      "입력 수 : 숫자를 입력해 주세요.\n입력 수 : " +
-                          kHint + "이름[0] : ");
+  EXPECT_EQ(r.screen,
+            "입력 수 : 숫자를 입력해 주세요.\n"
+            "입력 수 : 숫자를 입력해 주세요.\n입력 수 : " +
+                kHint + "이름[0] : ");
 }
 
 TEST_F(AddrBook, CountThatCannotBeAllocatedEndsWithStatusOne) {
@@ -254,14 +250,15 @@ TEST_F(AddrBook, EndOfInputKeepsTheFinishedEntriesOnly) {
   const std::string first = "3\nA\n01011112222\na@b.c\nn\n";
   const std::string saved =
       "\nname [0] : A\nphone[0] : 01011112222\nemail[0] : a@b.c\nnote [0] : n\n";
-  for (const std::string rest :
-       {"", "B", "B\n", "B\n0101111\n", "B\n01033334444\nbad", "B\n01033334444\nb@c.d\n"}) {
+  for (const std::string rest : {"", "B", "B\n", "B\n0101111\n", "B\n01033334444\nbad",
+                                 "B\n01033334444\nb@c.d\n"}) {
     fs::remove(dir_ / "book.txt");
     Run r = run_with(first + rest);
     EXPECT_EQ(r.status, 0) << rest;
-    EXPECT_TRUE(r.screen.ends_with(" : \n---------저장[0]----------\n"
-                                   "name [0] : A\nphone[0] : 01011112222\n"
-                                   "email[0] : a@b.c\nnote [0] : n\n"))
+    EXPECT_TRUE(
+        r.screen.ends_with(" : \n---------저장[0]----------\n"
+                           "name [0] : A\nphone[0] : 01011112222\n"
+                           "email[0] : a@b.c\nnote [0] : n\n"))
         << rest << r.screen;
     EXPECT_EQ(book(), saved) << rest;
   }
@@ -277,12 +274,13 @@ TEST_F(AddrBook, EndOfInputBeforeACountLeavesNoBook) {
 
 TEST_F(AddrBook, LongLinesAreCutAndNeverPassThePhoneRule) {
   const std::string big(100 * 1024, '7');
-  Run r = run_with("1\n" + std::string(30, 'N') + "가\n" + big + "\n" +
-                   "01012345678\n" + big + "\nme@x.y\n" + big + "\n");
+  Run r = run_with("1\n" + std::string(30, 'N') + "가\n" + big + "\n" + "01012345678\n" +
+                   big + "\nme@x.y\n" + big + "\n");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(book(), "\nname [0] : " + std::string(19, 'N') +
                         "\nphone[0] : 01012345678\nemail[0] : me@x.y\n"
-                        "note [0] : " + std::string(79, '7') + "\n");
+                        "note [0] : " +
+                        std::string(79, '7') + "\n");
   EXPECT_NE(r.screen.find("번호[0] : 잘못 입력하셨습니다.\n번호[0] : 메일[0] : "
                           "유효하지 않은 이메일 주소입니다.\n메일[0] : 비고[0] : "),
             std::string::npos)

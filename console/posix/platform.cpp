@@ -5,15 +5,15 @@
 
 #include <errno.h>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <time.h>
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <time.h>
 
 #include "console.h"
 #include "terminal.h"
@@ -99,8 +99,9 @@ long long monotonic_ns() {
 void sleep_until(long long deadline_ns) {
   for (long long left = deadline_ns - monotonic_ns(); left > 0;
        left = deadline_ns - monotonic_ns()) {
-    struct timespec span {static_cast<time_t>(left / 1000000000LL),
-                          static_cast<long>(left % 1000000000LL)};
+    struct timespec span {
+      static_cast<time_t>(left / 1000000000LL), static_cast<long>(left % 1000000000LL)
+    };
     nanosleep(&span, nullptr);
   }
 }
@@ -354,7 +355,8 @@ unsigned long long physical_memory() {
   long pages = sysconf(_SC_PHYS_PAGES);
   long page_size = sysconf(_SC_PAGE_SIZE);
   if (pages <= 0 || page_size <= 0) return 0;
-  return static_cast<unsigned long long>(pages) * static_cast<unsigned long long>(page_size);
+  return static_cast<unsigned long long>(pages) *
+         static_cast<unsigned long long>(page_size);
 }
 
 std::string_view environment_help() {

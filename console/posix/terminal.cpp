@@ -3,8 +3,8 @@
 #define NCURSES_NOMACROS
 #include <curses.h>
 #include <pthread.h>
-#include <sys/select.h>
 #include <sys/ioctl.h>
+#include <sys/select.h>
 #include <term.h>
 #include <termios.h>
 #include <time.h>
@@ -310,7 +310,8 @@ int report_length(std::string_view text) {
   if ((r = expect('[')) <= 0) return r;
   for (int part = 0; part < 2; ++part) {
     std::size_t digits = 0;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9' && digits < 6) ++i, ++digits;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9' && digits < 6)
+      ++i, ++digits;
     if (i == text.size()) return -1;
     if (digits == 0) return 0;
     if ((r = expect(part == 0 ? ';' : 'R')) <= 0) return r;
@@ -536,7 +537,9 @@ bool input_within(int fd, int timeout_ms) {
   fd_set readable;
   FD_ZERO(&readable);
   FD_SET(fd, &readable);
-  struct timeval wait {timeout_ms / 1000, (timeout_ms % 1000) * 1000};
+  struct timeval wait {
+    timeout_ms / 1000, (timeout_ms % 1000) * 1000
+  };
   return select(fd + 1, &readable, nullptr, nullptr, &wait) > 0;
 }
 

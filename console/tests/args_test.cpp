@@ -31,18 +31,19 @@ Answer answer(const con::ProgramHelp& help, std::vector<const char*> args) {
   std::FILE* error = std::tmpfile();
   EXPECT_NE(error, nullptr);
   auto c = con::Console::memory("");
-  int status = con::answer_args(*c, help, static_cast<int>(args.size()),
-                                args.data(), error);
+  int status = con::answer_args(*c, help, static_cast<int>(args.size()), args.data(),
+                                error);
   std::rewind(error);
   std::string written;
   char buf[512];
-  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, error)) > 0;) written.append(buf, n);
+  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, error)) > 0;)
+    written.append(buf, n);
   EXPECT_EQ(std::fclose(error), 0);
   return {status, c->output(), written};
 }
 
-const std::string kVersionLine =
-    "demo (" CONSOLE_PROGRAMS_PACKAGE ") " CONSOLE_PROGRAMS_VERSION "\n";
+const std::string kVersionLine = "demo (" CONSOLE_PROGRAMS_PACKAGE
+                                 ") " CONSOLE_PROGRAMS_VERSION "\n";
 
 enum class Shows { kNothing, kHelp, kVersion, kRefusal };
 
@@ -91,8 +92,8 @@ TEST(AnswerArgs, HelpVersionRefusalOrRun) {
         EXPECT_EQ(a.error.find('\n'), a.error.size() - 1) << label;
         EXPECT_EQ(a.error.rfind("demo: '", 0), 0u) << a.error;
         if (tc.refused != nullptr) {
-          EXPECT_NE(a.error.find("'" + std::string(tc.refused) + "'"),
-                    std::string::npos) << a.error;
+          EXPECT_NE(a.error.find("'" + std::string(tc.refused) + "'"), std::string::npos)
+              << a.error;
         }
         EXPECT_NE(a.error.find("demo --help"), std::string::npos) << a.error;
         break;
@@ -113,7 +114,10 @@ TEST(AnswerArgs, RefusalShowsTheArgumentAsTypedOnOneLine) {
 TEST(HelpText, UsageSummaryBodyOptionsAndEnvironment) {
   std::string help = con::help_text(kDemo);
   EXPECT_EQ(help.rfind("사용법: demo [--help | --version]\n시험용 프로그램\n\n"
-                       "수를 입력하면 답합니다.\n\n옵션:\n", 0), 0u) << help;
+                       "수를 입력하면 답합니다.\n\n옵션:\n",
+                       0),
+            0u)
+      << help;
   for (const char* word : {"--help", "--version", "환경:", "NO_COLOR"}) {
     EXPECT_NE(help.find(word), std::string::npos) << word;
   }
@@ -137,7 +141,8 @@ TEST(HelpText, UsageSummaryBodyOptionsAndEnvironment) {
   with_file.files = "  book.txt    항목을 덧붙입니다.\n";
   std::string help_with_file = con::help_text(with_file);
   EXPECT_NE(help_with_file.find("\n파일:\n  book.txt    항목을 덧붙입니다.\n"),
-            std::string::npos) << help_with_file;
+            std::string::npos)
+      << help_with_file;
 }
 
 }  // namespace

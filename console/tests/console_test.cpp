@@ -81,9 +81,12 @@ TEST(ReadMenuChoice, WordOfLettersGivesMinusOneAndIsDiscarded) {
   EXPECT_TRUE(c->input_ended());
 }
 
-constexpr con::RangePrompt kMeetroom{"> %s(%d-%d) : ", "@ 유효한 번호가 아닙니다!", true, 0, false};
-constexpr con::RangePrompt kRentcar{"==> %s(%d-%d) : ", "# 유효 번호가 아닙니다.", true, -1, false};
-constexpr con::RangePrompt kMatrix{"> %s(%d-%d) : ", "@ 유효한 숫자가 아닙니다!\n", false, -1, true};
+constexpr con::RangePrompt kMeetroom{"> %s(%d-%d) : ", "@ 유효한 번호가 아닙니다!", true,
+                                     0, false};
+constexpr con::RangePrompt kRentcar{"==> %s(%d-%d) : ", "# 유효 번호가 아닙니다.", true,
+                                    -1, false};
+constexpr con::RangePrompt kMatrix{"> %s(%d-%d) : ", "@ 유효한 숫자가 아닙니다!\n", false,
+                                   -1, true};
 
 struct RangeCase {
   const con::RangePrompt* form;
@@ -114,8 +117,8 @@ TEST(GetCheckRange, PromptsChecksAndRefusesInEachForm) {
     int got = c->get_checkRange(*tc.form, "번호", tc.min, tc.max);
     EXPECT_EQ(got, tc.result) << tc.input;
     char prompt[64];
-    ASSERT_GT(std::snprintf(prompt, sizeof prompt, tc.form->format, "번호", tc.min, tc.max),
-              0);
+    ASSERT_GT(
+        std::snprintf(prompt, sizeof prompt, tc.form->format, "번호", tc.min, tc.max), 0);
     EXPECT_EQ(c->output(), std::string(prompt) + tc.shown) << tc.input;
     EXPECT_EQ(rest(*c), tc.left) << tc.input;
   }
@@ -137,12 +140,8 @@ TEST(ReadYesNo, FirstByteOfTheNextLineDecides) {
   // Each answer follows "3" read by a number prompt; the discard drops
   // the rest of that line.
   const YesNoCase cases[] = {
-      {"\nyes\n", true, "es\n"},
-      {"\nY\n", true, "\n"},
-      {"\nn\n", false, "\n"},
-      {"\n y\n", false, "y\n"},
-      {"\n\n", false, ""},
-      {"\n", false, ""},
+      {"\nyes\n", true, "es\n"},  {"\nY\n", true, "\n"}, {"\nn\n", false, "\n"},
+      {"\n y\n", false, "y\n"},   {"\n\n", false, ""},   {"\n", false, ""},
       {" junk\ny\n", true, "\n"},
   };
   for (const YesNoCase& tc : cases) {
@@ -190,10 +189,8 @@ TEST(LineEnds, LfCrLfAndALoneCrEachEndOneLine) {
     std::vector<std::string> lines;
   };
   const Case cases[] = {
-      {"a\nb\n", {"a", "b"}},
-      {"a\r\nb\r\n", {"a", "b"}},
-      {"a\rb\r", {"a", "b"}},
-      {"a\r\r\nb", {"a", "", "b"}},
+      {"a\nb\n", {"a", "b"}},         {"a\r\nb\r\n", {"a", "b"}},
+      {"a\rb\r", {"a", "b"}},         {"a\r\r\nb", {"a", "", "b"}},
       {"\r\n\r\nx\n", {"", "", "x"}},
   };
   for (const Case& tc : cases) {

@@ -43,7 +43,10 @@ TEST(Encoding, Cp949SplitAcrossWritesConvertsOnce) {
 
 TEST(Encoding, BrokenCp949BecomesQuestionMarks) {
   // A lead byte with no trail, a lone 0x80 and 0xFF, and a dangling lead.
-  EXPECT_EQ(con::enc::to_utf8("\xC7" " ", false), "? ");
+  EXPECT_EQ(con::enc::to_utf8("\xC7"
+                              " ",
+                              false),
+            "? ");
   EXPECT_EQ(con::enc::to_utf8("\x80\xFF", false), "??");
   EXPECT_EQ(con::enc::to_utf8("ok\xC7", false), "ok?");
 }
@@ -75,7 +78,8 @@ TEST(Encoding, EveryHangulSyllableRoundTrips) {
   std::string all;
   for (int lead = 0x81; lead <= 0xFE; ++lead) {
     for (int trail = 0x41; trail <= 0xFE; ++trail) {
-      bool valid_trail = (trail <= 0x5A) || (trail >= 0x61 && trail <= 0x7A) || trail >= 0x81;
+      bool valid_trail = (trail <= 0x5A) || (trail >= 0x61 && trail <= 0x7A) ||
+                         trail >= 0x81;
       if (!valid_trail) continue;
       std::string ch{static_cast<char>(lead), static_cast<char>(trail)};
       std::string utf8 = con::enc::to_utf8(ch, false);
@@ -95,7 +99,10 @@ TEST(Encoding, UserDefinedRowsAreNoCharacters) {
     const char* utf8;
   };
   const Case cases[] = {
-      {"\xC9\xA1", "?"}, {"\xC9\xFE", "?"}, {"\xFE\xA1", "?"}, {"\xFE\xFE", "?"},
+      {"\xC9\xA1", "?"},
+      {"\xC9\xFE", "?"},
+      {"\xFE\xA1", "?"},
+      {"\xFE\xFE", "?"},
       {"\xC8\xFE", "\xED\x9E\x9D"},  // the last syllable of KS X 1001
       {"\xCA\xA1", "\xE4\xBC\xBD"},  // the first Hanja
   };

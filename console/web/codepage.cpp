@@ -18,7 +18,7 @@ constexpr unsigned kLeads = 0xFE - kFirstLead + 1;
 // trail], 0 where the decoder has no character.  Each code is followed by
 // a line end, so a code the decoder refuses (it gives U+FFFD, and keeps an
 // ASCII trail byte as a character of its own) never runs into the next.
-EM_JS(void, decode_all_cp949, (std::uint16_t* table), {
+EM_JS(void, decode_all_cp949, (std::uint16_t * table), {
   const first = 0x81, last = 0xFE, firstTrail = 0x41, lastTrail = 0xFE;
   const perLead = lastTrail - firstTrail + 1;
   const bytes = new Uint8Array((last - first + 1) * perLead * 3);

@@ -10,8 +10,8 @@
 #include "platform.h"
 
 #include <emscripten.h>
-#include <unistd.h>
 #include <emscripten/threading.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cmath>
@@ -39,9 +39,9 @@ struct InputRing {
   std::atomic<std::uint32_t> events{0};
   std::atomic<std::uint32_t> head{0};
   std::atomic<std::uint32_t> tail{0};
-  std::atomic<std::uint32_t> ended{0};     // Ctrl-D at the start of a line
-  std::atomic<std::uint32_t> raw{0};       // keys go to the program at once
-  std::atomic<std::uint32_t> discards{0};  // the page drops its line
+  std::atomic<std::uint32_t> ended{0};      // Ctrl-D at the start of a line
+  std::atomic<std::uint32_t> raw{0};        // keys go to the program at once
+  std::atomic<std::uint32_t> discards{0};   // the page drops its line
   std::atomic<std::uint32_t> interrupt{0};  // Ctrl-C
   std::atomic<std::uint32_t> reading{0};    // the program waits for input
   std::atomic<std::uint32_t> writes{0};     // output handed to the page
@@ -147,15 +147,17 @@ bool write_output(int, std::string_view bytes) {
   // the page is.  Calls to the page keep their order.
   auto* copy = static_cast<char*>(std::malloc(bytes.size()));
   if (copy == nullptr) {
-    MAIN_THREAD_EM_ASM({ Module.webConsole.write(HEAPU8.slice($0, $0 + $1)); }, bytes.data(),
-                       bytes.size());
+    MAIN_THREAD_EM_ASM({ Module.webConsole.write(HEAPU8.slice($0, $0 + $1)); },
+                       bytes.data(), bytes.size());
     return true;
   }
   std::memcpy(copy, bytes.data(), bytes.size());
-  MAIN_THREAD_ASYNC_EM_ASM({
-    Module.webConsole.write(HEAPU8.slice($0, $0 + $1));
-    _free($0);
-  }, copy, bytes.size());
+  MAIN_THREAD_ASYNC_EM_ASM(
+      {
+        Module.webConsole.write(HEAPU8.slice($0, $0 + $1));
+        _free($0);
+      },
+      copy, bytes.size());
   return true;
 }
 
@@ -203,7 +205,8 @@ bool set_color(std::string& pending, int attribute) {
   if (!colors) return false;
   // Console attribute bits are blue 1, green 2, red 4; ANSI colour numbers
   // are red 1, green 2, blue 4.
-  int ansi = ((attribute & 4) ? 1 : 0) | ((attribute & 2) ? 2 : 0) | ((attribute & 1) ? 4 : 0);
+  int ansi = ((attribute & 4) ? 1 : 0) | ((attribute & 2) ? 2 : 0) |
+             ((attribute & 1) ? 4 : 0);
   int base = (attribute & 8) != 0 ? 90 : 30;
   pending += "\x1b[0;" + std::to_string(base + ansi) + "m";
   return true;
@@ -244,7 +247,9 @@ bool console_closes_at_end() { return false; }
 // Standard error reaches the page as UTF-8 bytes, as on a POSIX terminal.
 bool write_error_line(std::string_view) { return false; }
 
-std::string argument_to_cp949(std::string_view argument) { return enc::to_cp949(argument); }
+std::string argument_to_cp949(std::string_view argument) {
+  return enc::to_cp949(argument);
+}
 
 void discard_typed_input() {
   g_ring.tail.store(g_ring.head.load());
@@ -256,14 +261,18 @@ Appended append_block(const char* path, std::string_view bytes) {
   // the page; it appends the whole block in one step or, when the storage
   // is full, nothing, and answers with the reason (empty for none).
   char reason[256] = "";
-  MAIN_THREAD_EM_ASM({
-    const decoder = new TextDecoder();
-    const why = Module.webConsole.appendFile(decoder.decode(HEAPU8.slice($0, $0 + $1)),
-                                             decoder.decode(HEAPU8.slice($2, $2 + $3)));
-    stringToUTF8(why, $4, $5);
-  }, path, std::strlen(path), bytes.data(), bytes.size(), reason, sizeof reason);
+  MAIN_THREAD_EM_ASM(
+      {
+        const decoder = new TextDecoder();
+        const why = Module.webConsole.appendFile(
+            decoder.decode(HEAPU8.slice($0, $0 + $1)),
+            decoder.decode(HEAPU8.slice($2, $2 + $3)));
+        stringToUTF8(why, $4, $5);
+      },
+      path, std::strlen(path), bytes.data(), bytes.size(), reason, sizeof reason);
   if (reason[0] == '\0') return Appended::kWhole;
-  std::string text = path + to_user_encoding(" 파일에 쓰지 못했습니다") + ": " + reason + "\n";
+  std::string text = path + to_user_encoding(" 파일에 쓰지 못했습니다") + ": " + reason +
+                     "\n";
   std::fwrite(text.data(), 1, text.size(), stderr);
   return Appended::kNotWritten;
 }
@@ -299,7 +308,8 @@ unsigned long long physical_memory() {
   long pages = sysconf(_SC_PHYS_PAGES);
   long page_size = sysconf(_SC_PAGE_SIZE);
   if (pages <= 0 || page_size <= 0) return 0;
-  return static_cast<unsigned long long>(pages) * static_cast<unsigned long long>(page_size);
+  return static_cast<unsigned long long>(pages) *
+         static_cast<unsigned long long>(page_size);
 }
 
 // No environment reaches a program on the page; its settings stand in.

@@ -119,8 +119,8 @@ std::wstring utf8_to_wide(std::string_view utf8) {
   int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
                               nullptr, 0);
   std::wstring wide(static_cast<std::size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
-                      wide.data(), n);
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
+                      n);
   return wide;
 }
 
@@ -129,8 +129,8 @@ std::string wide_to_utf8(std::wstring_view wide) {
   int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
                               nullptr, 0, nullptr, nullptr);
   std::string utf8(static_cast<std::size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
-                      utf8.data(), n, nullptr, nullptr);
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(),
+                      n, nullptr, nullptr);
   return utf8;
 }
 
@@ -189,8 +189,7 @@ BOOL WINAPI on_console_event(DWORD event) {
       g_leaving = true;
       restore_console();
       return FALSE;
-    default:
-      return FALSE;
+    default: return FALSE;
   }
 }
 
@@ -232,10 +231,11 @@ void write_error_text(std::string_view cp949) {
 // reason, which comes as UTF-16 and is made CP949 like every text.
 void tell_failure(std::string what, DWORD error) {
   wchar_t reason[256] = L"";
-  FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
-                 reason, sizeof reason / sizeof reason[0], nullptr);
+  FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                 error, 0, reason, sizeof reason / sizeof reason[0], nullptr);
   std::string text = what + ": ";
-  text += reason[0] != L'\0' ? enc::to_cp949(wide_to_utf8(reason)) : std::to_string(error);
+  text += reason[0] != L'\0' ? enc::to_cp949(wide_to_utf8(reason))
+                             : std::to_string(error);
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
   write_error_text(text + "\n");
 }
@@ -365,10 +365,8 @@ bool ends_pause(const KEY_EVENT_RECORD& key) {
     case VK_RWIN:
     case VK_CAPITAL:
     case VK_NUMLOCK:
-    case VK_SCROLL:
-      return false;
-    default:
-      return true;
+    case VK_SCROLL: return false;
+    default: return true;
   }
 }
 
@@ -416,8 +414,8 @@ bool write_error_line(std::string_view cp949) {
 std::string argument_to_cp949(std::string_view argument) {
   if (enc::system_wants_cp949()) return std::string(argument);
   // The command line comes in the ANSI code page.
-  int n = MultiByteToWideChar(CP_ACP, 0, argument.data(), static_cast<int>(argument.size()),
-                              nullptr, 0);
+  int n = MultiByteToWideChar(CP_ACP, 0, argument.data(),
+                              static_cast<int>(argument.size()), nullptr, 0);
   std::wstring wide(static_cast<std::size_t>(n), L'\0');
   MultiByteToWideChar(CP_ACP, 0, argument.data(), static_cast<int>(argument.size()),
                       wide.data(), n);
@@ -548,7 +546,8 @@ void set_window_size(std::string& pending, int cols, int rows) {
   // shrink, then buffer and window take the new size.
   SMALL_RECT tiny{0, 0, 0, 0};
   SetConsoleWindowInfo(out, TRUE, &tiny);
-  SetConsoleScreenBufferSize(out, COORD{static_cast<SHORT>(cols), static_cast<SHORT>(rows)});
+  SetConsoleScreenBufferSize(out,
+                             COORD{static_cast<SHORT>(cols), static_cast<SHORT>(rows)});
   SMALL_RECT window{0, 0, static_cast<SHORT>(cols - 1), static_cast<SHORT>(rows - 1)};
   SetConsoleWindowInfo(out, TRUE, &window);
 }
@@ -668,7 +667,8 @@ DWORD write_at_end(HANDLE file, const std::string& bytes) {
   DWORD done = 0;
   if (!SetFilePointerEx(file, zero, &start, FILE_END)) {
     error = GetLastError();
-  } else if (!WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &done, nullptr)) {
+  } else if (!WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &done,
+                        nullptr)) {
     error = GetLastError();
   } else if (done != bytes.size()) {
     error = ERROR_DISK_FULL;
@@ -681,8 +681,8 @@ DWORD write_at_end(HANDLE file, const std::string& bytes) {
 }  // namespace
 
 Appended append_block(const char* path, std::string_view bytes) {
-  HANDLE file = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                            OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                            nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     DWORD error = GetLastError();
     tell_failure(path + std::string(" 파일을 열 수 없습니다"), error);

@@ -108,7 +108,7 @@ const Row kPictures[] = {
     {10, 20, "\t\t\t\t\t죽어랏!!!!!!!"},
 };
 
-constexpr int kTalkRow = 28;  // row 29 of the screen, 0-based
+constexpr int kTalkRow = 28;       // row 29 of the screen, 0-based
 constexpr int kWaiting = INT_MIN;  // the header without a score
 
 // A console row as the terminal shows it: tabs stop every 8 columns, each
@@ -251,10 +251,14 @@ TEST(CowfriendScreens, HeaderShowsTheScoreInThreeColumnsOnceSwitchedOn) {
   } cases[] = {
       {0, 0, header(kWaiting)},
       {0, 15, header(kWaiting)},
-      {1, 0, "친밀도:  0        기다림은 미학입니다.>>가 나오기 전엔 아무거나 누르지 마세요..plz,,,"},
-      {1, -3, "친밀도: -3        기다림은 미학입니다.>>가 나오기 전엔 아무거나 누르지 마세요..plz,,,"},
-      {1, 62, "친밀도: 62        기다림은 미학입니다.>>가 나오기 전엔 아무거나 누르지 마세요..plz,,,"},
-      {1, -63, "친밀도:-63        기다림은 미학입니다.>>가 나오기 전엔 아무거나 누르지 마세요..plz,,,"},
+      {1, 0,
+       "친밀도:  0        기다림은 미학입니다.>>가 나오기 전엔 아무거나 누르지 마세요..plz,,,"},
+      {1, -3,
+       "친밀도: -3        기다림은 미학입니다.>>가 나오기 전엔 아무거나 누르지 마세요..plz,,,"},
+      {1, 62,
+       "친밀도: 62        기다림은 미학입니다.>>가 나오기 전엔 아무거나 누르지 마세요..plz,,,"},
+      {1, -63,
+       "친밀도:-63        기다림은 미학입니다.>>가 나오기 전엔 아무거나 누르지 마세요..plz,,,"},
   };
   for (const Case& c : cases) {
     Term t("");
@@ -307,7 +311,7 @@ TEST(CowfriendUserTalk, NamesOfAtMost20BytesAreTakenLongerOnesRefused) {
       {std::string(300, 'a') + "\n" + std::string(21, 'b') + "\n철수\n", "철수", 2},
       {std::string(100000, 'a') + "\n철수\n", "철수", 1},
       {"abcdefghijklmnopqrst", "abcdefghijklmnopqrst", 0},  // no line end
-      {"abcdefghijklmnopqrstu", "", -1},  // too long, then input ends
+      {"abcdefghijklmnopqrstu", "", -1},                    // too long, then input ends
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input.substr(0, 40));
@@ -413,7 +417,8 @@ TEST(CowfriendUserChoice, TheRestOfALongLineNeverAnswersTheNextQuestion) {
   Cowfriend g;
   EXPECT_EQ(User_choice(*t.con, g, "q"), 0);
   EXPECT_EQ(User_choice(*t.con, g, "q"), 2);
-  EXPECT_EQ(t.talk_during(1000), std::vector<std::string>{"Sys:ㅡㅡ?? 보기는 1 2 3 뿐이야.."});
+  EXPECT_EQ(t.talk_during(1000),
+            std::vector<std::string>{"Sys:ㅡㅡ?? 보기는 1 2 3 뿐이야.."});
 }
 
 TEST(CowfriendUserChoice, ThePromptStandsOnRow30InBrightWhite) {
@@ -542,8 +547,8 @@ TEST(CowfriendStory, TheFinalScorePicksTheEnding) {
     int score;
     int scene;
   } cases[] = {
-      {{3, 3, 1, 2}, 62, 6},  {{3, 3, 1, 1}, 52, 7},  {{3, 2, 1, 3}, 32, 7},
-      {{3, 2, 2, 2}, 27, 8},  {{1, 1, 1, 2}, 2, 8},   {{2, 2, 1, 3}, -3, 9},
+      {{3, 3, 1, 2}, 62, 6},  {{3, 3, 1, 1}, 52, 7},   {{3, 2, 1, 3}, 32, 7},
+      {{3, 2, 2, 2}, 27, 8},  {{1, 1, 1, 2}, 2, 8},    {{2, 2, 1, 3}, -3, 9},
       {{1, 2, 3, 3}, -28, 9}, {{1, 1, 2, 1}, -33, 10}, {{2, 1, 3, 3}, -63, 10},
   };
   for (const Case& c : cases) {
@@ -566,13 +571,12 @@ TEST(CowfriendStory, OnlyAnswers3312ReachTheBestEnding) {
     for (int b = 0; b < 3; ++b)
       for (int c = 0; c < 3; ++c)
         for (int d = 0; d < 3; ++d) {
-          int fs = -3 + table[0].score[a] + table[1].score[b] +
-                   table[2].score[c] + table[3].score[d];
+          int fs = -3 + table[0].score[a] + table[1].score[b] + table[2].score[c] +
+                   table[3].score[d];
           highest = std::max(highest, fs);
           lowest = std::min(lowest, fs);
           bool route3312 = a == 2 && b == 2 && c == 0 && d == 1;
-          EXPECT_EQ(ending_scene(fs) == 6, route3312)
-              << a + 1 << b + 1 << c + 1 << d + 1;
+          EXPECT_EQ(ending_scene(fs) == 6, route3312) << a + 1 << b + 1 << c + 1 << d + 1;
         }
   EXPECT_EQ(highest, 62);
   EXPECT_EQ(lowest, -63);
@@ -581,14 +585,13 @@ TEST(CowfriendStory, OnlyAnswers3312ReachTheBestEnding) {
 TEST(CowfriendStory, EndingBoundaries) {
   struct Case {
     int fs, scene;
-  } cases[] = {{61, 6}, {60, 7}, {31, 7}, {30, 8}, {1, 8},
-               {0, 9},  {-29, 9}, {-30, 10}};
+  } cases[] = {{61, 6}, {60, 7}, {31, 7}, {30, 8}, {1, 8}, {0, 9}, {-29, 9}, {-30, 10}};
   for (const Case& c : cases) EXPECT_EQ(ending_scene(c.fs), c.scene) << c.fs;
 }
 
 TEST(CowfriendStory, EndOfInputAtAnyPromptEndsTheGameAtOnce) {
-  for (std::string input : {"", "철수\n", "철수\nx\n", "철수\ny\n3\n",
-                            "철수\ny\n3\n3\n1\n"}) {
+  for (std::string input :
+       {"", "철수\n", "철수\nx\n", "철수\ny\n3\n", "철수\ny\n3\n3\n1\n"}) {
     SCOPED_TRACE(input);
     Term t(input);
     EXPECT_EQ(play(*t.con), 0);

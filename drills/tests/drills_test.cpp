@@ -25,7 +25,8 @@ TEST(CurrencyBreakdown, CountsEachDenominationLargestFirst) {
       {2147483647, {214748, 0, 3, 1, 1, 0, 4, 1, 2}},
       {-2147483647 - 1, {-214748, 0, -3, -1, -1, 0, -4, -1, -3}},
   };
-  for (const Case& c : cases) EXPECT_EQ(drills::currency_breakdown(c.salary), c.counts) << c.salary;
+  for (const Case& c : cases)
+    EXPECT_EQ(drills::currency_breakdown(c.salary), c.counts) << c.salary;
 }
 
 using drills::Row;
@@ -33,7 +34,9 @@ using drills::Row;
 }  // namespace
 
 namespace drills {
-void PrintTo(const Row& r, std::ostream* os) { *os << "(" << r.blanks << "," << r.stars << ")"; }
+void PrintTo(const Row& r, std::ostream* os) {
+  *os << "(" << r.blanks << "," << r.stars << ")";
+}
 }  // namespace drills
 
 namespace {
@@ -55,14 +58,20 @@ std::vector<Row> rows(RowFn upper, RowFn lower, int n) {
 
 // Rows for size 4 as (blanks, stars); triangle2 writes its stars first.
 TEST(PatternRows, SizeFour) {
-  EXPECT_EQ(rows(drills::triangle1_row, 4), (std::vector<Row>{{0, 0}, {0, 1}, {0, 2}, {0, 3}}));
-  EXPECT_EQ(rows(drills::triangle2_row, 4), (std::vector<Row>{{0, 4}, {1, 3}, {2, 2}, {3, 1}}));
-  EXPECT_EQ(rows(drills::triangle3_row, 4), (std::vector<Row>{{4, 0}, {3, 1}, {2, 2}, {1, 3}}));
-  EXPECT_EQ(rows(drills::triangle4_row, 4), (std::vector<Row>{{0, 4}, {1, 3}, {2, 2}, {3, 1}}));
-  EXPECT_EQ(rows(drills::diamond_upper_row, drills::diamond_lower_row, 4),
-            (std::vector<Row>{{4, 0}, {3, 1}, {2, 3}, {1, 5}, {0, 8}, {1, 6}, {2, 4}, {3, 2}}));
-  EXPECT_EQ(rows(drills::sand_glass_upper_row, drills::sand_glass_lower_row, 4),
-            (std::vector<Row>{{0, 7}, {1, 5}, {2, 3}, {3, 1}, {4, 0}, {3, 1}, {2, 3}, {1, 5}}));
+  EXPECT_EQ(rows(drills::triangle1_row, 4),
+            (std::vector<Row>{{0, 0}, {0, 1}, {0, 2}, {0, 3}}));
+  EXPECT_EQ(rows(drills::triangle2_row, 4),
+            (std::vector<Row>{{0, 4}, {1, 3}, {2, 2}, {3, 1}}));
+  EXPECT_EQ(rows(drills::triangle3_row, 4),
+            (std::vector<Row>{{4, 0}, {3, 1}, {2, 2}, {1, 3}}));
+  EXPECT_EQ(rows(drills::triangle4_row, 4),
+            (std::vector<Row>{{0, 4}, {1, 3}, {2, 2}, {3, 1}}));
+  EXPECT_EQ(
+      rows(drills::diamond_upper_row, drills::diamond_lower_row, 4),
+      (std::vector<Row>{{4, 0}, {3, 1}, {2, 3}, {1, 5}, {0, 8}, {1, 6}, {2, 4}, {3, 2}}));
+  EXPECT_EQ(
+      rows(drills::sand_glass_upper_row, drills::sand_glass_lower_row, 4),
+      (std::vector<Row>{{0, 7}, {1, 5}, {2, 3}, {3, 1}, {4, 0}, {3, 1}, {2, 3}, {1, 5}}));
 }
 
 TEST(PatternRows, LargestSizeDoesNotOverflow) {
@@ -122,7 +131,8 @@ TEST_P(DrillsRun, PrintsBreakdownAndPatternsThenPauses) {
   const DrillCase& r = GetParam();
   auto con = con::Console::memory(r.input);
   drills::triangle_program(*con);
-  EXPECT_EQ(con->output(), kStart + breakdown(r.counts) + kSizePrompt + patterns(r.bodies) + pause_text());
+  EXPECT_EQ(con->output(), kStart + breakdown(r.counts) + kSizePrompt +
+                               patterns(r.bodies) + pause_text());
 }
 
 const std::array<std::string, 7> kEmptyPatterns = {"", "", "", "", "", "", "\n\n"};
@@ -130,17 +140,29 @@ const std::array<std::string, 7> kEmptyPatterns = {"", "", "", "", "", "", "\n\n
 INSTANTIATE_TEST_SUITE_P(
     Cases, DrillsRun,
     testing::Values(
-        DrillCase{"SizeOne", "13502\n1\n", k13502, {"\n", "*\n", " \n", "*\n", " \n**\n", "*\n \n", "*\n*\n"}},
+        DrillCase{"SizeOne",
+                  "13502\n1\n",
+                  k13502,
+                  {"\n", "*\n", " \n", "*\n", " \n**\n", "*\n \n", "*\n*\n"}},
         // Both numbers on one line answer both prompts.
-        DrillCase{"SizeTwoOnTheSalaryLine", "38888 2\n", {3, 1, 3, 1, 3, 1, 3, 1, 3},
-            {"\n*\n", "**\n* \n", "  \n *\n", "**\n *\n", "  \n *\n****\n **\n", "***\n *\n  \n *\n",
-             "**\n**\n"}},
-        DrillCase{"SizeFour", "300\n4\n", {0, 0, 0, 0, 3, 0, 0, 0, 0},
-            {"\n*\n**\n***\n", "****\n*** \n**  \n*   \n", "    \n   *\n  **\n ***\n",
-             "****\n ***\n  **\n   *\n", "    \n   *\n  ***\n *****\n********\n ******\n  ****\n   **\n",
-             "*******\n *****\n  ***\n   *\n    \n   *\n  ***\n *****\n", "****\n*  *\n*  *\n****\n"}},
+        DrillCase{"SizeTwoOnTheSalaryLine",
+                  "38888 2\n",
+                  {3, 1, 3, 1, 3, 1, 3, 1, 3},
+                  {"\n*\n", "**\n* \n", "  \n *\n", "**\n *\n", "  \n *\n****\n **\n",
+                   "***\n *\n  \n *\n", "**\n**\n"}},
+        DrillCase{"SizeFour",
+                  "300\n4\n",
+                  {0, 0, 0, 0, 3, 0, 0, 0, 0},
+                  {"\n*\n**\n***\n", "****\n*** \n**  \n*   \n",
+                   "    \n   *\n  **\n ***\n", "****\n ***\n  **\n   *\n",
+                   "    \n   *\n  ***\n *****\n********\n ******\n  ****\n   **\n",
+                   "*******\n *****\n  ***\n   *\n    \n   *\n  ***\n *****\n",
+                   "****\n*  *\n*  *\n****\n"}},
         DrillCase{"SizeZero", "0\n0\n", {0, 0, 0, 0, 0, 0, 0, 0, 0}, kEmptyPatterns},
-        DrillCase{"NegativeSize", "-13502\n-3\n", {-1, 0, -3, -1, 0, 0, 0, 0, -2}, kEmptyPatterns},
+        DrillCase{"NegativeSize",
+                  "-13502\n-3\n",
+                  {-1, 0, -3, -1, 0, 0, 0, 0, -2},
+                  kEmptyPatterns},
         // An unreadable salary keeps 13502 and its text blocks the size too.
         DrillCase{"NoNumbers", "abc\n5\n", k13502, kEmptyPatterns},
         DrillCase{"EndOfInput", "", k13502, kEmptyPatterns}),

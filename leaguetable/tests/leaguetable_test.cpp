@@ -89,13 +89,13 @@ TEST(LeagueTable, SortsLeaveTheExchangeSortOrder) {
 TEST(LeagueTable, QualifiersAreTheTopFourByPoints) {
   EXPECT_EQ(run_with("5\n0\n").out, kMenu + kQualifiers + kMenu);
   Session after_goals = run_with("4\n5\n0\n");
-  EXPECT_EQ(after_goals.out, kMenu + table_of({M, L, A, T, U, C}) + kMenu +
-                                 kQualifiers + kMenu);
+  EXPECT_EQ(after_goals.out,
+            kMenu + table_of({M, L, A, T, U, C}) + kMenu + kQualifiers + kMenu);
 }
 
 TEST(LeagueTable, AnythingButAMenuNumberIsRefusedOnce) {
-  const char* inputs[] = {"6\n", "-1\n", "abc\n", "가나다\n",
-                          "99999999999\n", "12 abc\n"};
+  const char* inputs[] = {"6\n",      "-1\n",          "abc\n",
+                          "가나다\n", "99999999999\n", "12 abc\n"};
   for (const char* in : inputs) {
     std::string input = in;
     Session r = run_with(input + "0\n");

@@ -38,33 +38,62 @@ struct Method {
 };
 
 const Method kMethods[] = {
-    {"normal", matrixfill::normal_order,
-     {{{1, 2, 3, 4, 5}, {6, 7, 8, 9, 10}, {11, 12, 13, 14, 15}, {16, 17, 18, 19, 20},
+    {"normal",
+     matrixfill::normal_order,
+     {{{1, 2, 3, 4, 5},
+       {6, 7, 8, 9, 10},
+       {11, 12, 13, 14, 15},
+       {16, 17, 18, 19, 20},
        {21, 22, 23, 24, 25}}}},
-    {"zigzag", matrixfill::zigzag_order,
-     {{{1, 2, 3, 4, 5}, {10, 9, 8, 7, 6}, {11, 12, 13, 14, 15}, {20, 19, 18, 17, 16},
+    {"zigzag",
+     matrixfill::zigzag_order,
+     {{{1, 2, 3, 4, 5},
+       {10, 9, 8, 7, 6},
+       {11, 12, 13, 14, 15},
+       {20, 19, 18, 17, 16},
        {21, 22, 23, 24, 25}}}},
-    {"right angle", matrixfill::right_angle_order,
-     {{{1, 2, 5, 10, 17}, {4, 3, 6, 11, 18}, {9, 8, 7, 12, 19}, {16, 15, 14, 13, 20},
+    {"right angle",
+     matrixfill::right_angle_order,
+     {{{1, 2, 5, 10, 17},
+       {4, 3, 6, 11, 18},
+       {9, 8, 7, 12, 19},
+       {16, 15, 14, 13, 20},
        {25, 24, 23, 22, 21}}}},
-    {"right angle zigzag", matrixfill::right_angle_zigzag_order,
-     {{{1, 4, 5, 16, 17}, {2, 3, 6, 15, 18}, {9, 8, 7, 14, 19}, {10, 11, 12, 13, 20},
+    {"right angle zigzag",
+     matrixfill::right_angle_zigzag_order,
+     {{{1, 4, 5, 16, 17},
+       {2, 3, 6, 15, 18},
+       {9, 8, 7, 14, 19},
+       {10, 11, 12, 13, 20},
        {25, 24, 23, 22, 21}}}},
-    {"diagonal", matrixfill::diagonal_order,
-     {{{1, 3, 6, 10, 15}, {2, 5, 9, 14, 19}, {4, 8, 13, 18, 22}, {7, 12, 17, 21, 24},
+    {"diagonal",
+     matrixfill::diagonal_order,
+     {{{1, 3, 6, 10, 15},
+       {2, 5, 9, 14, 19},
+       {4, 8, 13, 18, 22},
+       {7, 12, 17, 21, 24},
        {11, 16, 20, 23, 25}}}},
-    {"diagonal zigzag", matrixfill::diagonal_zigzag_order,
-     {{{1, 2, 6, 7, 15}, {3, 5, 8, 14, 16}, {4, 9, 13, 17, 22}, {10, 12, 18, 21, 23},
+    {"diagonal zigzag",
+     matrixfill::diagonal_zigzag_order,
+     {{{1, 2, 6, 7, 15},
+       {3, 5, 8, 14, 16},
+       {4, 9, 13, 17, 22},
+       {10, 12, 18, 21, 23},
        {11, 19, 20, 24, 25}}}},
-    {"snail", matrixfill::snail_order,
-     {{{1, 2, 3, 4, 5}, {16, 17, 18, 19, 6}, {15, 24, 25, 20, 7}, {14, 23, 22, 21, 8},
+    {"snail",
+     matrixfill::snail_order,
+     {{{1, 2, 3, 4, 5},
+       {16, 17, 18, 19, 6},
+       {15, 24, 25, 20, 7},
+       {14, 23, 22, 21, 8},
        {13, 12, 11, 10, 9}}}},
 };
 
 // The cell shown at a 0-based screen column and row (blank when nothing is there).
 char at(const con::Console& con, int col, int row) {
   auto screen = con.screen();
-  if (row >= static_cast<int>(screen.size()) || col >= static_cast<int>(screen[row].size()))
+  if (row >= static_cast<int>(screen.size()) ||
+      col >= static_cast<int>(screen[row].size()))
     return ' ';
   return screen[row][col];
 }
@@ -104,7 +133,8 @@ TEST(MatrixfillFillOrder, EveryMethodVisitsEveryCellOnceForEveryN) {
       std::set<std::pair<int, int>> seen;
       for (const Point& p : cells) {
         ASSERT_TRUE(p.x >= 0 && p.x < n && p.y >= 0 && p.y < n);
-        EXPECT_TRUE(seen.insert({p.x, p.y}).second) << "(" << p.x << ", " << p.y << ") twice";
+        EXPECT_TRUE(seen.insert({p.x, p.y}).second)
+            << "(" << p.x << ", " << p.y << ") twice";
       }
     }
   }
@@ -125,7 +155,8 @@ TEST(MatrixfillFillDrawing, EachPauseShowsTheCellsDrawnSoFarInTheMethodsOrder) {
     const Method& method = kMethods[entry - 1];
     SCOPED_TRACE(method.name);
     SnapshotClock clock;
-    auto con = con::Console::memory(std::to_string(entry) + "\n5\n", &clock, {.terminal = true});
+    auto con = con::Console::memory(std::to_string(entry) + "\n5\n", &clock,
+                                    {.terminal = true});
     clock.con = con.get();
     matrixfill::MatrixFill m;
     matrixfill::run_menu(*con, m);
@@ -137,8 +168,10 @@ TEST(MatrixfillFillDrawing, EachPauseShowsTheCellsDrawnSoFarInTheMethodsOrder) {
       for (int y = 0; y < 5; ++y)
         for (int x = 0; x < 5; ++x) {
           int col = 49 + 2 * x;
-          char c = y < static_cast<int>(shot.size()) && col < static_cast<int>(shot[y].size())
-                       ? shot[y][col] : ' ';
+          char c = y < static_cast<int>(shot.size()) &&
+                           col < static_cast<int>(shot[y].size())
+                       ? shot[y][col]
+                       : ' ';
           EXPECT_EQ(c == '@', method.steps[y][x] <= k + 1)
               << "pause " << k + 1 << " cell (" << x << ", " << y << ")";
         }
@@ -159,11 +192,13 @@ TEST(MatrixfillFillDrawing, EachCycleDrawsInTheNextBand) {
     for (int row = band; row < band + 22; ++row)
       for (int col = 47; col < 100; ++col) {
         bool mark = row < band + 5 && col >= 49 && col <= 57 && (col - 49) % 2 == 0;
-        EXPECT_EQ(at(*con, col, row), mark ? '@' : ' ') << "col " << col << " row " << row;
+        EXPECT_EQ(at(*con, col, row), mark ? '@' : ' ')
+            << "col " << col << " row " << row;
       }
     ASSERT_GT(screen.size(), static_cast<std::size_t>(band + 23));
     EXPECT_EQ(screen[band + 22], kRule.substr(0, 41));
-    EXPECT_EQ(screen[band + 23].rfind("NxN행렬을 채우는 순서를 보여주는 프로그램", 0), 0u);
+    EXPECT_EQ(screen[band + 23].rfind("NxN행렬을 채우는 순서를 보여주는 프로그램", 0),
+              0u);
   }
   EXPECT_EQ(m.band_top, 46);
 }
@@ -181,20 +216,19 @@ TEST(MatrixfillFillPrompt, RefusalsComplainAndAskTheSamePromptAgain) {
   const std::string long_digits(100 * 1024, '7');
   const PromptCase cases[] = {
       {"7abc chooses 7; 4 and 21 refused without asking the entry again",
-       "7abc\n4\n21\n5\n",
-       kAskEntry + kAskN + kRefused + kAskN + kRefused + kAskN, 25},
-      {"out-of-range entries, letters and signs",
-       "0\n9\n-1\nabc\n+3\n20\n",
-       kAskEntry + kRefused + kAskEntry + kRefused + kAskEntry + kRefused + kAskEntry + kRefused +
-           kAskEntry + kAskN, 400},
+       "7abc\n4\n21\n5\n", kAskEntry + kAskN + kRefused + kAskN + kRefused + kAskN, 25},
+      {"out-of-range entries, letters and signs", "0\n9\n-1\nabc\n+3\n20\n",
+       kAskEntry + kRefused + kAskEntry + kRefused + kAskEntry + kRefused + kAskEntry +
+           kRefused + kAskEntry + kAskN,
+       400},
       {"numbers beyond 32 bits and 100 KB lines",
        "99999999999\n" + long_letters + "\n-4294967297\n2\n" + long_digits + "\n" +
            long_letters + "\n6\n",
-       kAskEntry + kRefused + kAskEntry + kRefused + kAskEntry + kRefused + kAskEntry + kAskN +
-           kRefused + kAskN + kRefused + kAskN, 36},
+       kAskEntry + kRefused + kAskEntry + kRefused + kAskEntry + kRefused + kAskEntry +
+           kAskN + kRefused + kAskN + kRefused + kAskN,
+       36},
       {"blank lines are skipped, the rest of an accepted line is dropped",
-       "\n  \n1 2\n5 6\n",
-       kAskEntry + kAskN, 25},
+       "\n  \n1 2\n5 6\n", kAskEntry + kAskN, 25},
   };
   for (const PromptCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -203,8 +237,8 @@ TEST(MatrixfillFillPrompt, RefusalsComplainAndAskTheSamePromptAgain) {
     matrixfill::MatrixFill m;
     matrixfill::run_menu(*con, m);
     // Input ends at the next cycle's first prompt, and so does the program.
-    std::string expected = kMenu + c.dialogue + std::string(c.cells, '@') + kRule + kMenu +
-                           kAskEntry + kRefused;
+    std::string expected = kMenu + c.dialogue + std::string(c.cells, '@') + kRule +
+                           kMenu + kAskEntry + kRefused;
     EXPECT_EQ(con->output(), expected);
     EXPECT_EQ(clock.total_slept_ms(), 30LL * c.cells);
   }

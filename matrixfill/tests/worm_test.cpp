@@ -57,7 +57,8 @@ std::vector<Point> worm_points(const MatrixFill& m) {
 
 char at(const con::Console& con, int col, int row) {
   auto screen = con.screen();
-  if (row >= static_cast<int>(screen.size()) || col >= static_cast<int>(screen[row].size()))
+  if (row >= static_cast<int>(screen.size()) ||
+      col >= static_cast<int>(screen[row].size()))
     return ' ';
   return screen[row][col];
 }
@@ -85,14 +86,8 @@ TEST(MatrixfillWormRun, OnSixBoardTheFirstStepLeavesTheBoard) {
   matrixfill::run_worm(*con, m, 6, script.dice());
 
   std::vector<std::string> expected = {
-      "* * * * * * * *",
-      "* $ O O O O @ *",
-      "*             *",
-      "*             *",
-      "*             *",
-      "*             *",
-      "*             *",
-      "* * * * * * * *",
+      "* * * * * * * *", "* $ O O O O @ *", "*             *", "*             *",
+      "*             *", "*             *", "*             *", "* * * * * * * *",
   };
   EXPECT_EQ(picture(*con, 6), expected);
   auto screen = con->screen();
@@ -121,13 +116,8 @@ TEST(MatrixfillWormRun, OnFiveBoardReachesTheFirstTargetAndGetsStuck) {
   matrixfill::run_worm(*con, m, 5, script.dice());
 
   std::vector<std::string> expected = {
-      "* * * * * * *",
-      "* @ O   O O *",
-      "* O O       *",
-      "*           *",
-      "*           *",
-      "*         $ *",
-      "* * * * * * *",
+      "* * * * * * *", "* @ O   O O *", "* O O       *", "*           *",
+      "*           *", "*         $ *", "* * * * * * *",
   };
   EXPECT_EQ(picture(*con, 5), expected);
   auto screen = con->screen();
@@ -195,23 +185,50 @@ TEST(MatrixfillWormSteer, FollowsTheRulesInOrder) {
   const SteerCase cases[] = {
       // The body lies apart, so every direction around the head is free.
       {"no target aims at (-1, 0): left is not tried while moving right, up is",
-       {{3, 2}, {6, 6}, {5, 6}, {4, 6}, {3, 6}}, kRight, {-1, 0}, kUp},
+       {{3, 2}, {6, 6}, {5, 6}, {4, 6}, {3, 6}},
+       kRight,
+       {-1, 0},
+       kUp},
       {"in the target's column it turns towards its row",
-       {{3, 2}, {2, 2}, {1, 2}, {0, 2}, {0, 3}}, kRight, {3, 5}, kDown},
+       {{3, 2}, {2, 2}, {1, 2}, {0, 2}, {0, 3}},
+       kRight,
+       {3, 5},
+       kDown},
       {"the tail blocks although it would move away",
-       {{3, 2}, {2, 2}, {1, 2}, {1, 3}, {2, 3}, {3, 3}}, kRight, {3, 6}, kRight},
+       {{3, 2}, {2, 2}, {1, 2}, {1, 3}, {2, 3}, {3, 3}},
+       kRight,
+       {3, 6},
+       kRight},
       {"left before up towards an upper-left target",
-       {{3, 2}, {4, 2}, {5, 2}, {6, 2}, {6, 3}}, kLeft, {0, 0}, kLeft},
+       {{3, 2}, {4, 2}, {5, 2}, {6, 2}, {6, 3}},
+       kLeft,
+       {0, 0},
+       kLeft},
       {"the horizontal distance first",
-       {{3, 2}, {3, 3}, {3, 4}, {3, 5}, {3, 6}}, kUp, {5, 0}, kRight},
+       {{3, 2}, {3, 3}, {3, 4}, {3, 5}, {3, 6}},
+       kUp,
+       {5, 0},
+       kRight},
       {"turning back counts as blocked",
-       {{3, 2}, {6, 6}, {5, 6}, {4, 6}, {3, 6}}, kRight, {0, 2}, kUp},
+       {{3, 2}, {6, 6}, {5, 6}, {4, 6}, {3, 6}},
+       kRight,
+       {0, 2},
+       kUp},
       {"in the target's row with the way there blocked",
-       {{3, 2}, {3, 3}, {3, 4}, {3, 5}, {3, 6}}, kUp, {3, 4}, kRight},
+       {{3, 2}, {3, 3}, {3, 4}, {3, 5}, {3, 6}},
+       kUp,
+       {3, 4},
+       kRight},
       {"no way forward: no direction",
-       {{6, 0}, {5, 0}, {5, 1}, {6, 1}, {6, 2}}, kRight, {0, 6}, kNoDir},
+       {{6, 0}, {5, 0}, {5, 1}, {6, 1}, {6, 2}},
+       kRight,
+       {0, 6},
+       kNoDir},
       {"without a direction nothing is tried",
-       {{3, 2}, {2, 2}, {1, 2}, {0, 2}, {0, 3}}, kNoDir, {5, 2}, kNoDir},
+       {{3, 2}, {2, 2}, {1, 2}, {0, 2}, {0, 3}},
+       kNoDir,
+       {5, 2},
+       kNoDir},
   };
   for (const SteerCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -238,9 +255,21 @@ TEST(MatrixfillWormMove, LeavingTheBoardOrBitingEndsTheRun) {
       {"off the bottom", {{3, 6}, {3, 5}, {3, 4}, {3, 3}, {3, 2}}, kDown, 0, {3, 6}},
       {"into its own body", {{1, 1}, {1, 2}, {2, 2}, {2, 1}, {3, 1}}, kRight, 0, {2, 1}},
       {"down", {{3, 3}, {3, 2}, {3, 1}, {3, 0}, {4, 0}}, kDown, 1, {3, 4}},
-      {"no direction from cell 1", {{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}}, kNoDir, 1, {0, 0}},
-      {"no direction from cell N", {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}}, kNoDir, 1, {0, 0}},
-      {"no direction elsewhere", {{3, 3}, {4, 3}, {5, 3}, {6, 3}, {6, 4}}, kNoDir, 0, {3, 3}},
+      {"no direction from cell 1",
+       {{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}},
+       kNoDir,
+       1,
+       {0, 0}},
+      {"no direction from cell N",
+       {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}},
+       kNoDir,
+       1,
+       {0, 0}},
+      {"no direction elsewhere",
+       {{3, 3}, {4, 3}, {5, 3}, {6, 3}, {6, 4}},
+       kNoDir,
+       0,
+       {3, 3}},
   };
   for (const MoveCase& c : cases) {
     SCOPED_TRACE(c.what);

@@ -9,22 +9,23 @@
 namespace {
 
 const std::string kRule(43, '-');
-const std::string kMainMenu = kRule + "\n            [ 회원 관리 시스템 ]\n\n1. 회원 가입\n"
+const std::string kMainMenu = kRule +
+                              "\n            [ 회원 관리 시스템 ]\n\n1. 회원 가입\n"
                               "2. 회원 목록 확인\n3. 회원 정보 수정\n0. 시스템 종료\n\n" +
                               kRule + "\n> 번호 선택 : ";
-const std::string kJoinQuestion =
-    "\n가입을 계속 하시겠습니까? (1. Yes 2. No)\n" + kRule + "\n> 번호 선택 : ";
+const std::string kJoinQuestion = "\n가입을 계속 하시겠습니까? (1. Yes 2. No)\n" + kRule +
+                                  "\n> 번호 선택 : ";
 const std::string kJoinPrompts =
     "\n아이디를 입력하십시오 : 이름을 입력하십시오 : 나이를 입력하십시오 : "
     "성별을 입력하십시오 : 전화번호를 입력하십시오(-제외) : ";
-const std::string kListQuestion =
-    "\n1. 전체 회원정보 조회 2. 개인 회원정보 조회\n" + kRule + "\n> 번호 선택 : ";
+const std::string kListQuestion = "\n1. 전체 회원정보 조회 2. 개인 회원정보 조회\n" +
+                                  kRule + "\n> 번호 선택 : ";
 const std::string kKeyPrompt = "\n아이디 혹은 이름을 입력하십시오 : ";
 const std::string kNotFound = "\n회원 정보가 없습니다\n\n";
 const std::string kChangeKey = "수정하실 회원의 아이디를 입력하십시오 : ";
 const std::string kChangeMenu = "\n수정하실 정보는 무엇입니까?\n" + kRule +
-                                "\n1.이름\n2.나이\n3.성별\n4.전화번호\n5.종료\n" +
-                                kRule + "\n> 번호 선택 : ";
+                                "\n1.이름\n2.나이\n3.성별\n4.전화번호\n5.종료\n" + kRule +
+                                "\n> 번호 선택 : ";
 const std::string kNewName = "수정하실 이름을 입력하십시오 : ";
 const std::string kNewAge = "\n수정하실 나이을 입력하십시오 : ";
 const std::string kNewGender = "\n수정하실 성별을 입력하십시오 : ";
@@ -40,8 +41,8 @@ std::string fields(const Member& m) {
 }
 
 std::string listing(const std::vector<Member>& members) {
-  std::string out = "\n총 회원수 : " + std::to_string(members.size()) +
-                    "\n\n" + kRule + "\n";
+  std::string out = "\n총 회원수 : " + std::to_string(members.size()) + "\n\n" + kRule +
+                    "\n";
   for (const Member& m : members) out += fields(m) + "\n";
   return out;
 }
@@ -56,8 +57,8 @@ std::string found(const std::vector<Member>& members) {
 std::string join_input(const std::vector<Member>& members) {
   std::string in = "1\n";
   for (const Member& m : members)
-    in += "1\n" + m.id + "\n" + m.name + "\n" + m.age + "\n" + m.gender +
-          "\n" + m.phone + "\n";
+    in += "1\n" + m.id + "\n" + m.name + "\n" + m.age + "\n" + m.gender + "\n" + m.phone +
+          "\n";
   return in + "2\n";
 }
 
@@ -92,8 +93,9 @@ TEST(MemberDesk, EmptyListingShowsCountZeroAndTheRule) {
 TEST(MemberDesk, MembersJoinInTwoSessionsAndListInJoiningOrder) {
   // A 7 at the join question asks again and uses no place; two words on
   // one line fill two prompts; hyphens and letters are kept as typed.
-  std::string input = "1\n1\nkim 김철수\n20 남 01012345678\n1\nlee\n이영희\nabc\n여\n"
-                      "010-9876-5432\n2\n1\n7\n1\npark\n박민수\n31\n남\n0101111\n2\n2\n1\n0\n";
+  std::string input =
+      "1\n1\nkim 김철수\n20 남 01012345678\n1\nlee\n이영희\nabc\n여\n"
+      "010-9876-5432\n2\n1\n7\n1\npark\n박민수\n31\n남\n0101111\n2\n2\n1\n0\n";
   Session s = run_with(input);
   EXPECT_EQ(s.status, 0);
   EXPECT_EQ(s.out, kMainMenu + kJoinQuestion + kJoinPrompts + kJoinQuestion +
@@ -111,16 +113,13 @@ TEST(MemberDesk, LookupShowsEveryMemberWhoseIdOrNameIsTheKey) {
     std::string shown;
   };
   const Case cases[] = {
-      {"홍길동", found({a, c})},
-      {"kim", found({a, b})},
-      {"park", found({c})},
-      {"Kim", kNotFound},
-      {"홍길", kNotFound},
+      {"홍길동", found({a, c})}, {"kim", found({a, b})}, {"park", found({c})},
+      {"Kim", kNotFound},        {"홍길", kNotFound},
   };
   for (const Case& k : cases) {
     Session s = run_with(join_input({a, b, c}) + "2\n2\n" + k.key + "\n0\n");
-    EXPECT_EQ(s.out, join_output(3) + kMainMenu + kListQuestion + kKeyPrompt +
-                         k.shown + kMainMenu)
+    EXPECT_EQ(s.out, join_output(3) + kMainMenu + kListQuestion + kKeyPrompt + k.shown +
+                         kMainMenu)
         << k.key;
   }
   EXPECT_EQ(run_with("2\n2\nkim\n0\n").out,
@@ -139,17 +138,18 @@ TEST(MemberDesk, ChangeRunsOverEveryMemberWithTheId) {
   const Member second_after{"dup", "병", "50", "여", "010-1"};
   EXPECT_EQ(s.out, join_output(3) + kMainMenu + kChangeKey + kChangeMenu + kNewName +
                        kChangeMenu + kChangeMenu + kChangeMenu + kChangeMenu + kNewAge +
-                       kChangeMenu + kNewGender + kChangeMenu + kNewPhone +
-                       kChangeMenu + kMainMenu + kChangeKey + kMainMenu +
-                       kListQuestion + listing({first_after, other, second_after}) +
-                       kMainMenu);
+                       kChangeMenu + kNewGender + kChangeMenu + kNewPhone + kChangeMenu +
+                       kMainMenu + kChangeKey + kMainMenu + kListQuestion +
+                       listing({first_after, other, second_after}) + kMainMenu);
 }
 
 TEST(MemberDesk, LongWordsAreCutAtWholeCharactersAndTheirRestDropped) {
   // 가 and the other syllables are two bytes each.
-  std::string input = "1\n1\nabcdefghijkl 가나다라마바\na가나다라마 ab가나다라\n"
-                      "0123456789012345678901234 extra\n2\n2\n1\n"
-                      "2\n2\n" + std::string(40, 'k') + "\n0\n";
+  std::string input =
+      "1\n1\nabcdefghijkl 가나다라마바\na가나다라마 ab가나다라\n"
+      "0123456789012345678901234 extra\n2\n2\n1\n"
+      "2\n2\n" +
+      std::string(40, 'k') + "\n0\n";
   Session s = run_with(input);
   const Member cut{"abcdefghi", "가나다라", "a가나다라", "ab가나다",
                    "0123456789012345678"};

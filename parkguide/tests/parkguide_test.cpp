@@ -24,8 +24,7 @@ class UtcEnvironment : public ::testing::Environment {
 #endif
   }
 };
-const auto* const kUtc =
-    ::testing::AddGlobalTestEnvironment(new UtcEnvironment);
+const auto* const kUtc = ::testing::AddGlobalTestEnvironment(new UtcEnvironment);
 
 std::time_t utc(int y, int mo, int d, int h, int mi, int s) {
   std::tm t{};
@@ -65,8 +64,7 @@ const std::string kOut = "================[출차 완료]=================\n\n";
 
 int count(const std::string& text, const std::string& part) {
   int n = 0;
-  for (auto at = text.find(part); at != std::string::npos;
-       at = text.find(part, at + 1))
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
     ++n;
   return n;
 }
@@ -82,44 +80,75 @@ struct PeriodCase {
 
 TEST(ParkGuidePeriod, BorrowsFromTheNextLargerUnit) {
   const PeriodCase cases[] = {
-      {"same second", {0, 2024, 5, 10, 9, 30, 15}, {0, 2024, 5, 10, 9, 30, 15},
+      {"same second",
+       {0, 2024, 5, 10, 9, 30, 15},
+       {0, 2024, 5, 10, 9, 30, 15},
        {0, 0, 0, 0, 0, 0}},
-      {"20 s before the hour to 10 s after", {0, 2024, 5, 10, 8, 59, 40},
-       {0, 2024, 5, 10, 9, 0, 10}, {0, 0, 0, 0, 0, 30}},
-      {"minutes borrow an hour", {0, 2024, 5, 10, 10, 50, 0},
-       {0, 2024, 5, 10, 11, 10, 0}, {0, 0, 0, 0, 20, 0}},
-      {"hours borrow a day", {0, 2024, 5, 10, 22, 15, 0},
-       {0, 2024, 5, 11, 1, 15, 0}, {0, 0, 0, 3, 0, 0}},
-      {"across the end of January (31 days)", {0, 2023, 1, 30, 12, 0, 0},
-       {0, 2023, 2, 2, 12, 0, 0}, {0, 0, 3, 0, 0, 0}},
-      {"across the end of April (30 days)", {0, 2023, 4, 30, 12, 0, 0},
-       {0, 2023, 5, 1, 12, 0, 0}, {0, 0, 1, 0, 0, 0}},
-      {"across February of a leap year", {0, 2024, 2, 28, 10, 0, 0},
-       {0, 2024, 3, 1, 10, 0, 0}, {0, 0, 2, 0, 0, 0}},
-      {"across February of a common year", {0, 2023, 2, 28, 10, 0, 0},
-       {0, 2023, 3, 1, 10, 0, 0}, {0, 0, 1, 0, 0, 0}},
-      {"entry on the 31st, February between", {0, 2023, 1, 31, 8, 0, 0},
-       {0, 2023, 3, 1, 8, 0, 0}, {0, 1, 1, 0, 0, 0}},
-      {"entry on the 30th, leap February between", {0, 2024, 1, 30, 8, 0, 0},
-       {0, 2024, 3, 1, 8, 0, 0}, {0, 1, 1, 0, 0, 0}},
-      {"hour borrow on the first of the month", {0, 2023, 1, 31, 10, 0, 0},
-       {0, 2023, 3, 1, 9, 0, 0}, {0, 1, 0, 23, 0, 0}},
-      {"across the year end, every unit borrows", {0, 2023, 12, 31, 23, 59, 50},
-       {0, 2024, 1, 1, 0, 0, 10}, {0, 0, 0, 0, 0, 20}},
-      {"months borrow a year", {0, 2023, 11, 15, 6, 0, 0},
-       {0, 2024, 2, 10, 6, 0, 0}, {0, 2, 26, 0, 0, 0}},
-      {"whole years", {0, 2020, 3, 1, 0, 0, 0}, {0, 2023, 3, 1, 0, 0, 0},
+      {"20 s before the hour to 10 s after",
+       {0, 2024, 5, 10, 8, 59, 40},
+       {0, 2024, 5, 10, 9, 0, 10},
+       {0, 0, 0, 0, 0, 30}},
+      {"minutes borrow an hour",
+       {0, 2024, 5, 10, 10, 50, 0},
+       {0, 2024, 5, 10, 11, 10, 0},
+       {0, 0, 0, 0, 20, 0}},
+      {"hours borrow a day",
+       {0, 2024, 5, 10, 22, 15, 0},
+       {0, 2024, 5, 11, 1, 15, 0},
+       {0, 0, 0, 3, 0, 0}},
+      {"across the end of January (31 days)",
+       {0, 2023, 1, 30, 12, 0, 0},
+       {0, 2023, 2, 2, 12, 0, 0},
+       {0, 0, 3, 0, 0, 0}},
+      {"across the end of April (30 days)",
+       {0, 2023, 4, 30, 12, 0, 0},
+       {0, 2023, 5, 1, 12, 0, 0},
+       {0, 0, 1, 0, 0, 0}},
+      {"across February of a leap year",
+       {0, 2024, 2, 28, 10, 0, 0},
+       {0, 2024, 3, 1, 10, 0, 0},
+       {0, 0, 2, 0, 0, 0}},
+      {"across February of a common year",
+       {0, 2023, 2, 28, 10, 0, 0},
+       {0, 2023, 3, 1, 10, 0, 0},
+       {0, 0, 1, 0, 0, 0}},
+      {"entry on the 31st, February between",
+       {0, 2023, 1, 31, 8, 0, 0},
+       {0, 2023, 3, 1, 8, 0, 0},
+       {0, 1, 1, 0, 0, 0}},
+      {"entry on the 30th, leap February between",
+       {0, 2024, 1, 30, 8, 0, 0},
+       {0, 2024, 3, 1, 8, 0, 0},
+       {0, 1, 1, 0, 0, 0}},
+      {"hour borrow on the first of the month",
+       {0, 2023, 1, 31, 10, 0, 0},
+       {0, 2023, 3, 1, 9, 0, 0},
+       {0, 1, 0, 23, 0, 0}},
+      {"across the year end, every unit borrows",
+       {0, 2023, 12, 31, 23, 59, 50},
+       {0, 2024, 1, 1, 0, 0, 10},
+       {0, 0, 0, 0, 0, 20}},
+      {"months borrow a year",
+       {0, 2023, 11, 15, 6, 0, 0},
+       {0, 2024, 2, 10, 6, 0, 0},
+       {0, 2, 26, 0, 0, 0}},
+      {"whole years",
+       {0, 2020, 3, 1, 0, 0, 0},
+       {0, 2023, 3, 1, 0, 0, 0},
        {3, 0, 0, 0, 0, 0}},
-      {"one of everything", {0, 2021, 6, 14, 9, 5, 1},
-       {0, 2022, 7, 15, 10, 6, 2}, {1, 1, 1, 1, 1, 1}},
-      {"clock set back", {0, 2024, 5, 10, 9, 30, 15},
-       {0, 2024, 5, 10, 9, 29, 0}, {0, 0, 0, 0, 0, 0}},
+      {"one of everything",
+       {0, 2021, 6, 14, 9, 5, 1},
+       {0, 2022, 7, 15, 10, 6, 2},
+       {1, 1, 1, 1, 1, 1}},
+      {"clock set back",
+       {0, 2024, 5, 10, 9, 30, 15},
+       {0, 2024, 5, 10, 9, 29, 0},
+       {0, 0, 0, 0, 0, 0}},
   };
   for (const PeriodCase& c : cases) {
     Period p = parking_period(c.entry, c.exit);
-    EXPECT_EQ(p, c.expected)
-        << c.what << ": got " << p.year << "-" << p.month << "-" << p.day
-        << " " << p.hour << ":" << p.min << ":" << p.sec;
+    EXPECT_EQ(p, c.expected) << c.what << ": got " << p.year << "-" << p.month << "-"
+                             << p.day << " " << p.hour << ":" << p.min << ":" << p.sec;
   }
 }
 
@@ -130,8 +159,8 @@ TEST(ParkGuide, StartScreenShowsEmptyFloorsAndTenFreePlaces) {
   Lot lot{};
   ASSERT_EQ(show_menu(*con), 3);
   state(*con, lot);
-  EXPECT_EQ(con->output(), kMenu + "\n" + kB1 + kEmptyRows + kB2 + kEmptyRows +
-                               kB3 + kEmptyRows);
+  EXPECT_EQ(con->output(),
+            kMenu + "\n" + kB1 + kEmptyRows + kB2 + kEmptyRows + kB3 + kEmptyRows);
   con->clear_output();
   ASSERT_EQ(show_menu(*con), 1);
   park_in(*con, lot);  // ends at the slot prompt: the input has run out
@@ -150,16 +179,15 @@ TEST(ParkGuide, ParksIntoSlotSevenOfB2) {
             kCarPrompt + "\n" +
                 "주차 가능 공간\nB1층 : 10자리 \nB2층 : 10자리 \nB3층 : 10자리 "
                 "\n\n" +
-                kB1 + kEmptyRows + kSlotPrompt + "\n" + kB2 + kEmptyRows +
-                kSlotPrompt + "\n" + kParked);
+                kB1 + kEmptyRows + kSlotPrompt + "\n" + kB2 + kEmptyRows + kSlotPrompt +
+                "\n" + kParked);
 
   con->clear_output();
   state(*con, lot);
-  EXPECT_EQ(con->output(),
-            kB1 + kEmptyRows + kB2 +
-                " 1[    ]  2[    ]  3[    ]  4[    ]  5[    ] \n"
-                " 6[    ]  7[1234]  8[    ]  9[    ] 10[    ] \n\n" +
-                kB3 + kEmptyRows);
+  EXPECT_EQ(con->output(), kB1 + kEmptyRows + kB2 +
+                               " 1[    ]  2[    ]  3[    ]  4[    ]  5[    ] \n"
+                               " 6[    ]  7[1234]  8[    ]  9[    ] 10[    ] \n\n" +
+                               kB3 + kEmptyRows);
   EXPECT_EQ(empty(lot[0]), 10);
   EXPECT_EQ(empty(lot[1]), 9);
 
@@ -175,8 +203,7 @@ TEST(ParkGuide, ZeroVisitsTheFloorsBackAndForth) {
   ASSERT_TRUE(park_in(*con, lot));
   std::string order;
   const std::string out = con->output();
-  for (auto at = out.find("[B"); at != std::string::npos;
-       at = out.find("[B", at + 1))
+  for (auto at = out.find("[B"); at != std::string::npos; at = out.find("[B", at + 1))
     order += out.substr(at + 1, 2) + " ";
   EXPECT_EQ(order, "B1 B2 B3 B2 B1 B2 B3 B2 ");
   EXPECT_EQ(lot[1][0][3].car, 9);  // B2, slot 4
@@ -189,9 +216,9 @@ TEST(ParkGuide, SlotOutsideTheCarParkIsAskedAgainOnTheSameFloor) {
   const std::string out = con->output();
   EXPECT_EQ(count(out, kSlotPrompt), 6);
   EXPECT_EQ(count(out, "[B"), 2);  // B1, then B2 once
-  EXPECT_TRUE(out.ends_with(kB2 + kEmptyRows + kSlotPrompt + "\n" +
-                            kSlotPrompt + "\n" + kSlotPrompt + "\n" +
-                            kSlotPrompt + "\n" + kSlotPrompt + "\n" + kParked))
+  EXPECT_TRUE(out.ends_with(kB2 + kEmptyRows + kSlotPrompt + "\n" + kSlotPrompt + "\n" +
+                            kSlotPrompt + "\n" + kSlotPrompt + "\n" + kSlotPrompt + "\n" +
+                            kParked))
       << out;
   Lot expected{};
   expected[1][0][1].car = 5;
@@ -237,8 +264,7 @@ TEST(ParkGuide, TakingOutShowsThePeriodAndFreesTheSlot) {
 
   con->clear_output();
   ASSERT_TRUE(park_out(*con, lot));
-  EXPECT_EQ(con->output(),
-            kCarPrompt + "\n" + "주차 기간 : 0-0-0 0:0:20\n\n" + kOut);
+  EXPECT_EQ(con->output(), kCarPrompt + "\n" + "주차 기간 : 0-0-0 0:0:20\n\n" + kOut);
   EXPECT_EQ(lot[0][1][2].car, 0);
   EXPECT_EQ(empty(lot[0]), 10);
 }
@@ -250,8 +276,7 @@ TEST(ParkGuide, SameSecondGivesAZeroPeriod) {
   ASSERT_TRUE(park_in(*con, lot));
   con->clear_output();
   ASSERT_TRUE(park_out(*con, lot));
-  EXPECT_EQ(con->output(),
-            kCarPrompt + "\n" + "주차 기간 : 0-0-0 0:0:0\n\n" + kOut);
+  EXPECT_EQ(con->output(), kCarPrompt + "\n" + "주차 기간 : 0-0-0 0:0:0\n\n" + kOut);
 }
 
 TEST(ParkGuide, SameNumberTwiceTakesOutTheLowerFloorFirst) {
@@ -274,8 +299,8 @@ TEST(ParkGuide, UnknownNumbersWriteNothing) {
   ASSERT_TRUE(info(*con, lot));
   ASSERT_TRUE(park_out(*con, lot));
   ASSERT_TRUE(info(*con, lot));
-  EXPECT_EQ(con->output(), kCarPrompt + "\n" + kCarPrompt + "\n" + kCarPrompt +
-                               "\n" + kCarPrompt + "\n");
+  EXPECT_EQ(con->output(), kCarPrompt + "\n" + kCarPrompt + "\n" + kCarPrompt + "\n" +
+                               kCarPrompt + "\n");
   EXPECT_EQ(lot[0][0][0].car, 50);
   EXPECT_EQ(empty(lot[0]), 9);
 }
@@ -290,8 +315,9 @@ TEST(ParkGuide, MenuIgnoresOtherNumbersAndEndsOnFive) {
 
 TEST(ParkGuide, EndOfInputAtAnyPromptEndsTheProgram) {
   const char* inputs[] = {
-      "",           "3\n",          "1\n",     "1\n12",      "1\n12\n0\n0",
-      "1\n12\nabc", "2\n",          "4\nxyz",  "2\n99999999999\n",
+      "",      "3\n",         "1\n",
+      "1\n12", "1\n12\n0\n0", "1\n12\nabc",
+      "2\n",   "4\nxyz",      "2\n99999999999\n",
   };
   for (const char* input : inputs) {
     auto con = con::Console::memory(input);
@@ -308,8 +334,7 @@ TEST(ParkGuide, WholeRunThroughTheMenu) {
             kMenu + "\n" + kCarPrompt + "\n" +
                 "주차 가능 공간\nB1층 : 10자리 \nB2층 : 10자리 \nB3층 : 10자리 "
                 "\n\n" +
-                kB1 + kEmptyRows + kSlotPrompt + "\n" + kParked + kMenu +
-                "\n" + kB1 +
+                kB1 + kEmptyRows + kSlotPrompt + "\n" + kParked + kMenu + "\n" + kB1 +
                 " 1[    ]  2[2147483647]  3[    ]  4[    ]  5[    ] \n"
                 " 6[    ]  7[    ]  8[    ]  9[    ] 10[    ] \n\n" +
                 kB2 + kEmptyRows + kB3 + kEmptyRows + kMenu + "\n");

@@ -29,28 +29,48 @@ void book(Reservation& r, int owner, int year, int month, int day) {
 }
 
 TEST(ReservationLeapCheck, GregorianRule) {
-  struct Case { int year, leap; };
-  for (Case c : {Case{1900, 0}, {2100, 0}, {2000, 1}, {2024, 1}, {2023, 0},
-                 {0, 1}, {-4, 1}, {-5, 0}, {-100, 0}, {-400, 1},
-                 {INT_MIN, 1}, {INT_MAX, 0}}) {
+  struct Case {
+    int year, leap;
+  };
+  for (Case c : {Case{1900, 0},
+                 {2100, 0},
+                 {2000, 1},
+                 {2024, 1},
+                 {2023, 0},
+                 {0, 1},
+                 {-4, 1},
+                 {-5, 0},
+                 {-100, 0},
+                 {-400, 1},
+                 {INT_MIN, 1},
+                 {INT_MAX, 0}}) {
     EXPECT_EQ(leap_check(c.year), c.leap) << c.year;
   }
 }
 
 TEST(ReservationGetDays, MonthLengths) {
-  struct Case { int year, month, days; };
-  for (Case c : {Case{2000, 2, 29}, {2024, 2, 29}, {1900, 2, 28}, {2100, 2, 28},
-                 {2023, 1, 31}, {2023, 4, 30}, {2023, 12, 31}, {0, 2, 29},
-                 {2024, 0, 0}, {2024, 13, 0}}) {
+  struct Case {
+    int year, month, days;
+  };
+  for (Case c : {Case{2000, 2, 29},
+                 {2024, 2, 29},
+                 {1900, 2, 28},
+                 {2100, 2, 28},
+                 {2023, 1, 31},
+                 {2023, 4, 30},
+                 {2023, 12, 31},
+                 {0, 2, 29},
+                 {2024, 0, 0},
+                 {2024, 13, 0}}) {
     EXPECT_EQ(get_days(c.year, c.month), c.days) << c.year << "-" << c.month;
   }
 }
 
 TEST(ReservationGetWeekday, KnownFirstDays) {
-  EXPECT_EQ(get_weekday(1, 1), 1);     // Monday
-  EXPECT_EQ(get_weekday(2023, 10), 0); // Sunday
-  EXPECT_EQ(get_weekday(2024, 2), 4);  // Thursday
-  EXPECT_EQ(get_weekday(2024, 8), 4);  // Thursday, ends on a Saturday
+  EXPECT_EQ(get_weekday(1, 1), 1);      // Monday
+  EXPECT_EQ(get_weekday(2023, 10), 0);  // Sunday
+  EXPECT_EQ(get_weekday(2024, 2), 4);   // Thursday
+  EXPECT_EQ(get_weekday(2024, 8), 4);   // Thursday, ends on a Saturday
 }
 
 // The C library's proleptic Gregorian calendar as the oracle.  The
@@ -168,14 +188,12 @@ TEST(ReservationDispCalendar, RentcarFrameAndOwnBookingsOnly) {
 TEST(ReservationDispCalendar, YearOneZeroAndNegative) {
   Reservation r(reservation::kMeetroom);
   std::string jan1 = calendar(r, 1, 1);
-  EXPECT_NE(jan1.find("\n         1    2    3    4    5    6\n"),
-            std::string::npos)
+  EXPECT_NE(jan1.find("\n         1    2    3    4    5    6\n"), std::string::npos)
       << jan1;
   // Year 0 is a leap year and begins like year 1: 1 February on Thursday.
   std::string feb0 = calendar(r, 0, 2);
   EXPECT_NE(feb0.find("<    0.  2 >"), std::string::npos) << feb0;
-  EXPECT_NE(feb0.find("\n                        1    2    3\n"),
-            std::string::npos)
+  EXPECT_NE(feb0.find("\n                        1    2    3\n"), std::string::npos)
       << feb0;
   EXPECT_NE(feb0.find("   29\n-"), std::string::npos) << feb0;
   std::string feb_minus5 = calendar(r, -5, 2);
@@ -186,8 +204,7 @@ TEST(ReservationDispCalendar, YearOneZeroAndNegative) {
 TEST(ReservationDispCalendar, LargestYear) {
   Reservation r(reservation::kMeetroom);
   std::string out = calendar(r, INT_MAX, 12);
-  EXPECT_NE(out.find("============< 2147483647. 12 >============"),
-            std::string::npos)
+  EXPECT_NE(out.find("============< 2147483647. 12 >============"), std::string::npos)
       << out;
   EXPECT_NE(out.find("   31"), std::string::npos) << out;
 }

@@ -17,14 +17,16 @@ const std::string kRule29(29, '-');
 
 const std::string kMeetroomMenu =
     "\n===[ 회의실 예약 시스템 ]===\n1. 사번 등록/삭제\n2. 로그인/로그아웃\n"
-    "3. 회의실 예약\n4. 예약 상태 조회\n0. 종료\n" + kRule27 + "\n> 번호 선택 : ";
+    "3. 회의실 예약\n4. 예약 상태 조회\n0. 종료\n" +
+    kRule27 + "\n> 번호 선택 : ";
 const std::string kWindowseatMenu =
     "\n===[ 레스토랑 예약 시스템 ]===\n1. 회원번호 등록/삭제\n2. 로그인/로그아웃\n"
     "3. 창가석 예약\n4. 예약 상태 조회\n5. 무작위 이벤트 (커피)\n0. 종료\n" +
     kRule27 + "\n> 번호 선택 : ";
 const std::string kRentcarMenu =
     "\n===[렌터카 예약 시스템 ]===\n1. 회원 등록/삭제\n2.로그인/로그아웃\n"
-    "3.렌터카 예약\n4. 예약 상태 조회\n0. 종료\n" + kRule29 + "\n==> 번호 선택 : ";
+    "3.렌터카 예약\n4. 예약 상태 조회\n0. 종료\n" +
+    kRule29 + "\n==> 번호 선택 : ";
 
 enum Ed { meetroom, windowseat, windowseat7, meetroom2, rentcar };
 
@@ -49,8 +51,8 @@ const std::string& menu(Ed e) {
 }
 
 const char* name(Ed e) {
-  static const char* names[] = {"meetroom", "windowseat", "windowseat7",
-                                "meetroom2", "rentcar"};
+  static const char* names[] = {"meetroom", "windowseat", "windowseat7", "meetroom2",
+                                "rentcar"};
   return names[e];
 }
 
@@ -77,12 +79,11 @@ std::string tail(const std::string& s, std::size_t n) {
 }
 
 // The transcript ends with `expected`; failures show both in UTF-8.
-::testing::AssertionResult EndsWith(const std::string& t,
-                                    const std::string& expected) {
+::testing::AssertionResult EndsWith(const std::string& t, const std::string& expected) {
   if (tail(t, expected.size()) == expected) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure()
-         << "expected ending:\n" << con::enc::to_utf8(expected)
-         << "\nactual ending:\n"
+         << "expected ending:\n"
+         << con::enc::to_utf8(expected) << "\nactual ending:\n"
          << con::enc::to_utf8(tail(t, expected.size() + 80));
 }
 #define EXPECT_ENDS_WITH(t, expected) EXPECT_TRUE(EndsWith((t), (expected)))
@@ -103,9 +104,11 @@ TEST(ReservationMenu, EachEditionShowsItsMenuAndEndsOnZero) {
 TEST(ReservationMenu, EndOfInputEndsAsIfZeroWereChosen) {
   for (Ed e : {meetroom, windowseat, rentcar}) {
     EXPECT_EQ(output_of(e, ""), menu(e)) << name(e);
-    EXPECT_EQ(transcript(e, "4"), "[M]" + std::string(
-        e == rentcar ? "# 로그인 후 사용할 수 있습니다.\n"
-                     : "@ 로그인 후 사용할 수 있습니다.\n") + "[M]")
+    EXPECT_EQ(transcript(e, "4"),
+              "[M]" +
+                  std::string(e == rentcar ? "# 로그인 후 사용할 수 있습니다.\n"
+                                           : "@ 로그인 후 사용할 수 있습니다.\n") +
+                  "[M]")
         << name(e);
   }
 }
@@ -124,7 +127,10 @@ TEST(ReservationMenu, MeetroomWaitsForEnterAfterZero) {
 TEST(ReservationMenu, EntriesThatAreNotMenuNumbers) {
   const std::string at = "@ 메뉴 번호가 아닙니다!\n\n";
   const std::string hash = "# 메뉴 번호가 아닙니다.\n\n";
-  struct Case { Ed ed; std::string input, expected; };
+  struct Case {
+    Ed ed;
+    std::string input, expected;
+  };
   const std::vector<Case> cases = {
       {meetroom, "5\n0\n", "[M]" + at + "[M]"},
       {meetroom2, "5\n0\n", "[M]" + at + "[M]"},
@@ -144,16 +150,23 @@ TEST(ReservationMenu, EntriesThatAreNotMenuNumbers) {
 }
 
 TEST(ReservationMenu, BookingAndInquiryNeedALogin) {
-  struct Case { Ed ed; std::string expected; };
+  struct Case {
+    Ed ed;
+    std::string expected;
+  };
   const std::vector<Case> cases = {
-      {meetroom, "[M]@ 로그인 후 사용할 수 있습니다!\n[M]"
-                 "@ 로그인 후 사용할 수 있습니다.\n[M]"},
-      {windowseat, "[M]@ 로그인 후 사용할 수 있습니다!\n[M]"
-                   "@ 로그인 후 사용할 수 있습니다.\n[M]"},
-      {meetroom2, "[M]@ 로그인 후 사용할 수 있습니다!\n[M]"
-                  "@ 로그인 후 사용할 수 있습니다.\n[M]"},
-      {rentcar, "[M]# 로그인 후 사용할 수 있습니다.\n[M]"
-                "# 로그인 후 사용할 수 있습니다.\n[M]"},
+      {meetroom,
+       "[M]@ 로그인 후 사용할 수 있습니다!\n[M]"
+       "@ 로그인 후 사용할 수 있습니다.\n[M]"},
+      {windowseat,
+       "[M]@ 로그인 후 사용할 수 있습니다!\n[M]"
+       "@ 로그인 후 사용할 수 있습니다.\n[M]"},
+      {meetroom2,
+       "[M]@ 로그인 후 사용할 수 있습니다!\n[M]"
+       "@ 로그인 후 사용할 수 있습니다.\n[M]"},
+      {rentcar,
+       "[M]# 로그인 후 사용할 수 있습니다.\n[M]"
+       "# 로그인 후 사용할 수 있습니다.\n[M]"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(transcript(c.ed, "3\n4\n0\n"), c.expected) << name(c.ed);
@@ -172,7 +185,10 @@ TEST(ReservationMenu, TypedAheadNumbersAreTakenByTheNextPrompt) {
 // ---- registry ------------------------------------------------------------
 
 TEST(ReservationRegistry, RegisteringShowsTheListing) {
-  struct Case { Ed ed; std::string input, expected; };
+  struct Case {
+    Ed ed;
+    std::string input, expected;
+  };
   const std::vector<Case> cases = {
       {meetroom, reg(11, 1111),
        "\n[ 사번 등록/삭제 ]\n\n> 사번(1-9999) : > 비밀번호(0-9999) : "
@@ -198,7 +214,10 @@ TEST(ReservationRegistry, RegisteringShowsTheListing) {
 }
 
 TEST(ReservationRegistry, NumbersAndPasswordsOutsideTheRange) {
-  struct Case { Ed ed; std::string input, expected; };
+  struct Case {
+    Ed ed;
+    std::string input, expected;
+  };
   const std::vector<Case> cases = {
       {meetroom, "1\n0\n",
        "\n[ 사번 등록/삭제 ]\n\n> 사번(1-9999) : @ 유효한 번호가 아닙니다!\n"},
@@ -219,16 +238,18 @@ TEST(ReservationRegistry, NumbersAndPasswordsOutsideTheRange) {
     // The registry stays empty: the next registration lists only 7.
     std::string t = transcript(c.ed, c.input + reg(7, 7) + "0\n");
     EXPECT_EQ(t.substr(0, c.expected.size() + 6), "[M]" + c.expected + "[M]")
-        << name(c.ed) << "\n" << t;
-    EXPECT_ENDS_WITH(t, "    7(****)\n" + std::string(c.ed == rentcar ? "\n\n" : "\n") + "[M]");
+        << name(c.ed) << "\n"
+        << t;
+    EXPECT_ENDS_WITH(t, "    7(****)\n" + std::string(c.ed == rentcar ? "\n\n" : "\n") +
+                            "[M]");
   }
 }
 
 TEST(ReservationRegistry, PasswordZeroRegistersNobodyExceptInMeetroom2) {
   for (Ed e : {meetroom, windowseat, windowseat7, rentcar}) {
     std::string t = transcript(e, reg(11, 0) + "0\n");
-    EXPECT_ENDS_WITH(t, std::string("비밀번호(0-") +
-                            (e == rentcar ? "99999" : "9999") + ") : [M]");
+    EXPECT_ENDS_WITH(t, std::string("비밀번호(0-") + (e == rentcar ? "99999" : "9999") +
+                            ") : [M]");
     EXPECT_EQ(t.find("11번"), std::string::npos) << name(e);
   }
   // Letters count as 0 too; they are left for the menu.
@@ -242,12 +263,11 @@ TEST(ReservationRegistry, PasswordZeroRegistersNobodyExceptInMeetroom2) {
 TEST(ReservationRegistry, DeletingKeepsTheOthersWithTheirPasswords) {
   std::string input = reg(11, 1111) + reg(22, 2222) + reg(33, 3333) +
                       "1\n22\ny\n2\n33\n3333\n0\n";
-  EXPECT_ENDS_WITH(
-      transcript(meetroom, input),
-      "[M]\n[ 사번 등록/삭제 ]\n\n> 사번(1-9999) : @ 이미 등록되었습니다!\n"
-      "@ 삭제 하시겠습니까(Y/N)?@ 22번이 삭제 되었습니다!\n\n"
-      ">> 현재 등록된 사번(비밀번호) :    11(****)   33(****)\n\n"
-      "[M]\n[ 로그인 ]\n\n> 사번 : > 비밀번호 : # 로그인 되었습니다!\n[M]");
+  EXPECT_ENDS_WITH(transcript(meetroom, input),
+                   "[M]\n[ 사번 등록/삭제 ]\n\n> 사번(1-9999) : @ 이미 등록되었습니다!\n"
+                   "@ 삭제 하시겠습니까(Y/N)?@ 22번이 삭제 되었습니다!\n\n"
+                   ">> 현재 등록된 사번(비밀번호) :    11(****)   33(****)\n\n"
+                   "[M]\n[ 로그인 ]\n\n> 사번 : > 비밀번호 : # 로그인 되었습니다!\n[M]");
   EXPECT_ENDS_WITH(
       transcript(rentcar, reg(11, 1111) + reg(22, 2222) + "1\n22\nY\n0\n"),
       "[M]\n[회원 등록/삭제]\n\n==> 회원 번호(1-99999) : # 이미 등록되었습니다.\n"
@@ -256,7 +276,11 @@ TEST(ReservationRegistry, DeletingKeepsTheOthersWithTheirPasswords) {
 }
 
 TEST(ReservationRegistry, AnswersToTheDeleteQuestion) {
-  struct Case { std::string answer; bool deletes; std::string after; };
+  struct Case {
+    std::string answer;
+    bool deletes;
+    std::string after;
+  };
   const std::vector<Case> cases = {
       {"y\n", true, ""},
       {"yes\n", true, "[M]@ 메뉴 번호가 아닙니다!\n\n"},  // "es" stays
@@ -269,22 +293,28 @@ TEST(ReservationRegistry, AnswersToTheDeleteQuestion) {
       "@ 삭제 하시겠습니까(Y/N)?";
   for (const Case& c : cases) {
     // The rest of the number's line is dropped before the answer is read.
-    std::string t = transcript(windowseat, reg(11, 1111) + "1\n11 junk\n" +
-                                               c.answer + "1\n11\nn\n0\n");
-    std::string result = c.deletes
-        ? "@ 11번이 삭제 되었습니다!\n\n>> 현재 등록된 회원번호(비밀번호) : \n\n"
-        : "@ 취소 되었습니다!\n";
+    std::string t = transcript(windowseat, reg(11, 1111) + "1\n11 junk\n" + c.answer +
+                                               "1\n11\nn\n0\n");
+    std::string result =
+        c.deletes
+            ? "@ 11번이 삭제 되었습니다!\n\n>> 현재 등록된 회원번호(비밀번호) : \n\n"
+            : "@ 취소 되었습니다!\n";
     // Afterwards 11 is asked its password again only once it is gone.
-    std::string next = c.deletes
-        ? "[M]\n[ 회원번호 등록/삭제 ]\n\n> 사번(1-9999) : > 비밀번호(0-9999) : "
-          "[M]@ 메뉴 번호가 아닙니다!\n\n[M]"
-        : asked + "@ 취소 되었습니다!\n[M]";
+    std::string next =
+        c.deletes
+            ? "[M]\n[ 회원번호 등록/삭제 ]\n\n> 사번(1-9999) : > 비밀번호(0-9999) : "
+              "[M]@ 메뉴 번호가 아닙니다!\n\n[M]"
+            : asked + "@ 취소 되었습니다!\n[M]";
     EXPECT_ENDS_WITH(t, asked + result + c.after + next) << c.answer;
   }
 }
 
 TEST(ReservationRegistry, FullRegistryStillOffersDeletion) {
-  struct Case { Ed ed; int capacity; std::string heading, full, offer; };
+  struct Case {
+    Ed ed;
+    int capacity;
+    std::string heading, full, offer;
+  };
   const std::vector<Case> cases = {
       {meetroom, 5, "\n[ 사번 등록/삭제 ]\n\n",
        "> 사번(1-9999) : @ 등록 인원이 초과되었습니다!",
@@ -304,8 +334,7 @@ TEST(ReservationRegistry, FullRegistryStillOffersDeletion) {
     for (int i = 1; i <= c.capacity; i++) input += reg(i, 100 + i);
     // 99 finds no room and no password is asked; 1 can still be deleted.
     EXPECT_ENDS_WITH(transcript(c.ed, input + "1\n99\n1\n1\nn\n0\n"),
-                     "[M]" + c.heading + c.full + "[M]" + c.heading + c.offer +
-                         "[M]");
+                     "[M]" + c.heading + c.full + "[M]" + c.heading + c.offer + "[M]");
   }
   // meetroom2 registers a number again as long as there is room.
   std::string input;
@@ -317,7 +346,10 @@ TEST(ReservationRegistry, FullRegistryStillOffersDeletion) {
 }
 
 TEST(ReservationRegistry, NotWhileLoggedIn) {
-  struct Case { Ed ed; std::string login, expected; };
+  struct Case {
+    Ed ed;
+    std::string login, expected;
+  };
   const std::vector<Case> cases = {
       {meetroom, "2\n11\n1111\n", "@ 로그아웃 후 사용할 수 있습니다!\n[M]"},
       {meetroom2, "2\n11\n1111\n", "@ 로그아웃 후 사용할 수 있습니다!\n[M]"},
@@ -332,21 +364,28 @@ TEST(ReservationRegistry, NotWhileLoggedIn) {
 // ---- login and logout --------------------------------------------------
 
 TEST(ReservationLogin, LogInAndOutPerEdition) {
-  struct Case { Ed ed; std::string expected; };
+  struct Case {
+    Ed ed;
+    std::string expected;
+  };
   const std::vector<Case> cases = {
-      {meetroom, "[M]\n[ 로그인 ]\n\n> 사번 : > 비밀번호 : # 로그인 되었습니다!\n"
-                 "[M]# 로그아웃 되었습니다!\n[M]"},
-      {windowseat, "[M]\n [로그인] \n\n> 사번(1-9999) : > 비밀번호(0-9999) : "
-                   "# 로그인 되었습니다! \n[M]# 로그아웃  되었습니다![M]"},
-      {meetroom2, "[M][ 로그인 ]\n\n> 사번(0-9999) : > 비밀번호(0-9999) : "
-                  "# 로그인 되었습니다!\n[M]# 로그아웃 되었습니다![M]"},
-      {rentcar, "[M]\n[로그인]\n\n==> 회원번호(1-99999) : ==> 비번(0-99999) : "
-                "# 로그인 되었습니다.\n[M]# 로그아웃 되었습니다.\n[M]"},
+      {meetroom,
+       "[M]\n[ 로그인 ]\n\n> 사번 : > 비밀번호 : # 로그인 되었습니다!\n"
+       "[M]# 로그아웃 되었습니다!\n[M]"},
+      {windowseat,
+       "[M]\n [로그인] \n\n> 사번(1-9999) : > 비밀번호(0-9999) : "
+       "# 로그인 되었습니다! \n[M]# 로그아웃  되었습니다![M]"},
+      {meetroom2,
+       "[M][ 로그인 ]\n\n> 사번(0-9999) : > 비밀번호(0-9999) : "
+       "# 로그인 되었습니다!\n[M]# 로그아웃 되었습니다![M]"},
+      {rentcar,
+       "[M]\n[로그인]\n\n==> 회원번호(1-99999) : ==> 비번(0-99999) : "
+       "# 로그인 되었습니다.\n[M]# 로그아웃 되었습니다.\n[M]"},
   };
   for (const Case& c : cases) {
     // Two members; the second logs in with its own password.
-    std::string t = transcript(c.ed, reg(11, 1111) + reg(25, 2525) +
-                                         "2\n25\n2525\n2\n0\n");
+    std::string t = transcript(c.ed,
+                               reg(11, 1111) + reg(25, 2525) + "2\n25\n2525\n2\n0\n");
     EXPECT_ENDS_WITH(t, c.expected) << name(c.ed);
   }
   // After the logout the registry can be changed again.
@@ -357,10 +396,14 @@ TEST(ReservationLogin, LogInAndOutPerEdition) {
 }
 
 TEST(ReservationLogin, FailuresPerEdition) {
-  struct Case { Ed ed; std::string input, expected; };
+  struct Case {
+    Ed ed;
+    std::string input, expected;
+  };
   const std::vector<Case> cases = {
       // Unknown numbers: no password is asked.
-      {meetroom, "2\n7\n", "\n[ 로그인 ]\n\n> 사번 : @ 7번은 등록되지 않은 번호입니다!\n"},
+      {meetroom, "2\n7\n",
+       "\n[ 로그인 ]\n\n> 사번 : @ 7번은 등록되지 않은 번호입니다!\n"},
       {windowseat, "2\n7\n",
        "\n [로그인] \n\n> 사번(1-9999) : @ 7번은 등록되지 않은 번호 입니다! \n"},
       {meetroom2, "2\n0\n",
@@ -440,17 +483,17 @@ std::string may_with_17_marked() {
 const std::string kLogin11 = reg(11, 1111) + "2\n11\n1111\n";
 
 TEST(ReservationBooking, MeetroomBookAndAsk) {
-  std::string t = transcript(meetroom, kLogin11 + "3\n2024 5\n17\n3\n2024 5\n"
-                                                  "17\n4\n2024\n5\n17\n0\n");
-  EXPECT_ENDS_WITH(
-      t,
-      "[M]\n[ 회의실 예약 ]\n\n> 년, 월 입력 : " + kMay2024 +
-          "# 날짜를 선택하세요 : @ 회의실 예약이 등록되었습니다!\n"
-          "[M]\n[ 회의실 예약 ]\n\n> 년, 월 입력 : " + may_with_17_marked() +
-          "# 날짜를 선택하세요 : @ 회의실 예약이 등록되었습니다!\n"
-          "[M]\n[ 회의실 예약 상태 조회 ]\n\n> 년, 월 입력 : " +
-          may_with_17_marked() +
-          "# 날짜를 선택하세요 : @ 2건의 예약된 스케줄이 있습니다!\n[M]");
+  std::string t = transcript(meetroom, kLogin11 +
+                                           "3\n2024 5\n17\n3\n2024 5\n"
+                                           "17\n4\n2024\n5\n17\n0\n");
+  EXPECT_ENDS_WITH(t, "[M]\n[ 회의실 예약 ]\n\n> 년, 월 입력 : " + kMay2024 +
+                          "# 날짜를 선택하세요 : @ 회의실 예약이 등록되었습니다!\n"
+                          "[M]\n[ 회의실 예약 ]\n\n> 년, 월 입력 : " +
+                          may_with_17_marked() +
+                          "# 날짜를 선택하세요 : @ 회의실 예약이 등록되었습니다!\n"
+                          "[M]\n[ 회의실 예약 상태 조회 ]\n\n> 년, 월 입력 : " +
+                          may_with_17_marked() +
+                          "# 날짜를 선택하세요 : @ 2건의 예약된 스케줄이 있습니다!\n[M]");
 }
 
 TEST(ReservationBooking, TypedAheadAtTheMenu) {
@@ -465,17 +508,19 @@ TEST(ReservationBooking, TypedAheadAtTheMenu) {
 
 TEST(ReservationBooking, WindowseatCommaForm) {
   const std::string ws_may = kMay2024;
-  struct Case { std::string year_month; bool accepted; };
+  struct Case {
+    std::string year_month;
+    bool accepted;
+  };
   const std::vector<Case> cases = {
-      {"2024,5", true}, {"2024, 5", true}, {"2024 ,5", false},
+      {"2024,5", true},  {"2024, 5", true}, {"2024 ,5", false},
       {"2024 5", false}, {"abc", false},
   };
   for (const Case& c : cases) {
     std::string t = transcript(windowseat, kLogin11 + "3\n" + c.year_month +
                                                "\n17\n4\n2024 5\n17\n0\n");
     std::string booking = "[M]\n[ 창가석 예약 ]\n\n> 년, 월 입력 : ";
-    std::string inquiry =
-        "[M]\n[ 창가석 예약 상태 조회 ]\n\n> 년, 월 입력 : ";
+    std::string inquiry = "[M]\n[ 창가석 예약 상태 조회 ]\n\n> 년, 월 입력 : ";
     if (c.accepted) {
       EXPECT_ENDS_WITH(t, booking + kMay2024 +
                               "# 날짜를 입력하세요 : @ 창가석 예약이 등록되었습니다!\n" +
@@ -485,7 +530,8 @@ TEST(ReservationBooking, WindowseatCommaForm) {
           << c.year_month;
     } else {
       // No month, no calendar: the line is dropped and 17 meets the menu.
-      EXPECT_ENDS_WITH(t, booking + "@ 월은 1부터 12까지 입력할 수 있습니다!\n"
+      EXPECT_ENDS_WITH(t, booking +
+                              "@ 월은 1부터 12까지 입력할 수 있습니다!\n"
                               "[M]@ 메뉴 번호가 아닙니다!\n\n" +
                               inquiry + kMay2024 +
                               "# 날짜를 입력하세요 : "
@@ -496,20 +542,23 @@ TEST(ReservationBooking, WindowseatCommaForm) {
 }
 
 TEST(ReservationBooking, WindowseatDropsTypedAheadDayBeforeTheDayPrompt) {
-  std::string t = transcript(windowseat7, kLogin11 + "3\n2024,5 17\n3\n"
-                                                     "4\n2024 5 9\n17\n"
-                                                     "4\n2024 5\n3\n0\n");
-  EXPECT_ENDS_WITH(t, "# 날짜를 입력하세요 : @ 0건의 예약된 스케줄이 있습니다!\n"
-                      "[M]\n[ 창가석 예약 상태 조회 ]\n\n> 년, 월 입력 : " +
-                          kMay2024.substr(0, kMay2024.find("    3")) + "  * 3" +
-                          kMay2024.substr(kMay2024.find("    3") + 5) +
-                          "# 날짜를 입력하세요 : "
-                          "@ 1건의 예약된 스케줄이 있습니다!\n[M]");
+  std::string t = transcript(windowseat7, kLogin11 +
+                                              "3\n2024,5 17\n3\n"
+                                              "4\n2024 5 9\n17\n"
+                                              "4\n2024 5\n3\n0\n");
+  EXPECT_ENDS_WITH(t,
+                   "# 날짜를 입력하세요 : @ 0건의 예약된 스케줄이 있습니다!\n"
+                   "[M]\n[ 창가석 예약 상태 조회 ]\n\n> 년, 월 입력 : " +
+                       kMay2024.substr(0, kMay2024.find("    3")) + "  * 3" +
+                       kMay2024.substr(kMay2024.find("    3") + 5) +
+                       "# 날짜를 입력하세요 : "
+                       "@ 1건의 예약된 스케줄이 있습니다!\n[M]");
 }
 
 TEST(ReservationBooking, Meetroom2CountsBookedDaysOfTheMonth) {
-  std::string input = kLogin11 + "3\n2024 5\n3\n3\n2024 5\n3\n3\n2024 5\n9\n"
-                                 "3\n2024 6\n9\n4\n2024 5\n";
+  std::string input = kLogin11 +
+                      "3\n2024 5\n3\n3\n2024 5\n3\n3\n2024 5\n9\n"
+                      "3\n2024 6\n9\n4\n2024 5\n";
   std::string t = transcript(meetroom2, input + "0\n");
   EXPECT_ENDS_WITH(t, "[M]\n[ 회의실 예약 상태 조회 ]\n\n> 년, 월 입력 : " +
                           kMay2024.substr(0, kMay2024.find("    3")) + "  * 3" +
@@ -519,13 +568,11 @@ TEST(ReservationBooking, Meetroom2CountsBookedDaysOfTheMonth) {
                           "  * 9" + kMay2024.substr(kMay2024.find("    9") + 5) +
                           "@ 2건의 예약된 스케줄이 있습니다!\n[M]");
   // The last day of a month counts, 29 February of a leap year too.
-  EXPECT_ENDS_WITH(
-      transcript(meetroom2, kLogin11 + "3\n2024 5\n31\n4\n2024 5\n0\n"),
-      "@ 1건의 예약된 스케줄이 있습니다!\n[M]");
-  EXPECT_ENDS_WITH(
-      transcript(meetroom2, kLogin11 + "3\n2024 2\n29\n3\n2024 2\n30\n"
-                                       "4\n2024 2\n0\n"),
-      "@ 1건의 예약된 스케줄이 있습니다!\n[M]");
+  EXPECT_ENDS_WITH(transcript(meetroom2, kLogin11 + "3\n2024 5\n31\n4\n2024 5\n0\n"),
+                   "@ 1건의 예약된 스케줄이 있습니다!\n[M]");
+  EXPECT_ENDS_WITH(transcript(meetroom2, kLogin11 + "3\n2024 2\n29\n3\n2024 2\n30\n"
+                                                    "4\n2024 2\n0\n"),
+                   "@ 1건의 예약된 스케줄이 있습니다!\n[M]");
 }
 
 TEST(ReservationBooking, RentcarSeesOnlyTheBookingsOfTheLoginInForce) {
@@ -533,8 +580,7 @@ TEST(ReservationBooking, RentcarSeesOnlyTheBookingsOfTheLoginInForce) {
   std::string base = reg(11, 1111) + reg(22, 2222) + a_in +
                      "3\n2024 6\n1\n3\n2024 6\n2\n" + out;
   std::string ask = "4\n2024 6\n1\n";
-  std::string t = transcript(rentcar, base + b_in + ask + out + a_in + ask +
-                                          "0\n");
+  std::string t = transcript(rentcar, base + b_in + ask + out + a_in + ask + "0\n");
   const std::string june =
       "\n===========< 2024,  6 >=============\n\n"
       "-------------------------------------\n"
@@ -551,12 +597,14 @@ TEST(ReservationBooking, RentcarSeesOnlyTheBookingsOfTheLoginInForce) {
   june_a.replace(june_a.find("    1\n"), 5, "  * 1");
   june_a.replace(june_a.find("    2 "), 5, "  * 2");
   const std::string inquiry = "[M]\n[렌터카 예약 조회]\n\n==> 년, 월 입력 : ";
-  EXPECT_ENDS_WITH(t, inquiry + june + "#날짜를 선택하세요 : "
+  EXPECT_ENDS_WITH(t, inquiry + june +
+                          "#날짜를 선택하세요 : "
                           "# 0건의 예약된 일정이 있습니다.\n"
                           "[M]# 로그아웃 되었습니다.\n"
                           "[M]\n[로그인]\n\n==> 회원번호(1-99999) : "
                           "==> 비번(0-99999) : # 로그인 되었습니다.\n" +
-                          inquiry + june_a + "#날짜를 선택하세요 : "
+                          inquiry + june_a +
+                          "#날짜를 선택하세요 : "
                           "# 1건의 예약된 일정이 있습니다.\n[M]");
   EXPECT_NE(t.find("#날짜를 선택하세요 : # 회의실 예약이 등록되었습니다.\n"),
             std::string::npos);
@@ -586,12 +634,13 @@ TEST(ReservationBooking, RentcarBookingsFollowTheMemberAfterADeletion) {
 TEST(ReservationBooking, BookingsOutliveLogout) {
   for (Ed e : {meetroom, windowseat, meetroom2}) {
     std::string ym = e == windowseat ? "2024,5\n" : "2024 5\n";
-    std::string t = transcript(e, reg(11, 1111) + reg(22, 2222) +
-                                      "2\n11\n1111\n3\n" + ym + "17\n2\n"
+    std::string t = transcript(e, reg(11, 1111) + reg(22, 2222) + "2\n11\n1111\n3\n" +
+                                      ym +
+                                      "17\n2\n"
                                       "2\n22\n2222\n4\n2024 5\n" +
                                       (e == meetroom2 ? "" : "17\n") + "0\n");
     EXPECT_ENDS_WITH(t, may_with_17_marked() +
-                            (e == meetroom2 ? ""
+                            (e == meetroom2    ? ""
                              : e == windowseat ? "# 날짜를 입력하세요 : "
                                                : "# 날짜를 선택하세요 : ") +
                             "@ 1건의 예약된 스케줄이 있습니다!\n[M]")
@@ -610,19 +659,22 @@ TEST(ReservationBooking, DaysTheMonthDoesNotHaveAreStoredAndCounted) {
       EXPECT_ENDS_WITH(t, "[M]@ 메뉴 번호가 아닙니다!\n\n[M]");
       continue;
     }
-    EXPECT_ENDS_WITH(t, kMay2024 + "# 날짜를 선택하세요 : "
-                                   "@ 1건의 예약된 스케줄이 있습니다!\n[M]")
+    EXPECT_ENDS_WITH(t, kMay2024 +
+                            "# 날짜를 선택하세요 : "
+                            "@ 1건의 예약된 스케줄이 있습니다!\n[M]")
         << day;
   }
 }
 
 TEST(ReservationBooking, MonthsOutsideTheYearAreRefused) {
-  struct Case { Ed ed; std::string action, expected; };
+  struct Case {
+    Ed ed;
+    std::string action, expected;
+  };
   const std::string ws = "@ 월은 1부터 12까지 입력할 수 있습니다!\n";
   const std::vector<Case> cases = {
       {meetroom, "3\n2024 13\n", "\n[ 회의실 예약 ]\n\n> 년, 월 입력 : " + ws},
-      {meetroom, "4\n2024 0 5\n",
-       "\n[ 회의실 예약 상태 조회 ]\n\n> 년, 월 입력 : " + ws},
+      {meetroom, "4\n2024 0 5\n", "\n[ 회의실 예약 상태 조회 ]\n\n> 년, 월 입력 : " + ws},
       {meetroom, "3\nabc\n", "\n[ 회의실 예약 ]\n\n> 년, 월 입력 : " + ws},
       {windowseat, "3\n2024,-1\n", "\n[ 창가석 예약 ]\n\n> 년, 월 입력 : " + ws},
       {meetroom2, "4\n2024 99999999999\n",
@@ -652,10 +704,12 @@ TEST(ReservationBooking, TheHundredAndFirstBookingIsRefused) {
 }
 
 TEST(ReservationBooking, EndOfInputInsideADialogueReturnsToTheMenu) {
-  struct Case { Ed ed; std::string input, expected; };
+  struct Case {
+    Ed ed;
+    std::string input, expected;
+  };
   const std::vector<Case> cases = {
-      {meetroom, kLogin11 + "3\n2024 5\n",
-       kMay2024 + "# 날짜를 선택하세요 : [M]"},
+      {meetroom, kLogin11 + "3\n2024 5\n", kMay2024 + "# 날짜를 선택하세요 : [M]"},
       {meetroom, kLogin11 + "3\n2024", "> 년, 월 입력 : [M]"},
       {windowseat, kLogin11 + "4\n", "> 년, 월 입력 : [M]"},
       {meetroom2, "1\n5\n", "> 사번(0-9999) : > 비밀번호(0-9999) : [M]"},
@@ -691,7 +745,9 @@ std::vector<int> draws(Ed e, int count) {
     EXPECT_TRUE(r >= 0 && r <= 7) << t.substr(pos, 80);
     numbers.push_back(r);
     std::string outcome = std::string(1, t[pos]) + "\n" +
-        (r == 7 ? "무작위당첨~~! 도서관지하 커피 무료이용권\n" : "꽝\n") + "[M]";
+                          (r == 7 ? "무작위당첨~~! 도서관지하 커피 무료이용권\n"
+                                  : "꽝\n") +
+                          "[M]";
     EXPECT_EQ(t.substr(pos, outcome.size()), outcome);
     pos += outcome.size();
   }

@@ -55,8 +55,8 @@ TEST(SlotlineScore, PayLineExamples) {
       Slotline g;
       set_pay_line(g, c.digits, stops);
       EXPECT_EQ(line_score(g), c.score)
-          << c.digits[0] << c.digits[1] << c.digits[2] << c.digits[3]
-          << c.digits[4] << " with " << stops << " stopped";
+          << c.digits[0] << c.digits[1] << c.digits[2] << c.digits[3] << c.digits[4]
+          << " with " << stops << " stopped";
     }
   }
 }
@@ -66,8 +66,8 @@ TEST(SlotlineScore, PairBonusIsThePowerOfTwoPowers) {
     int a, n, bonus;
   };
   const Case cases[] = {
-      {7, 0, 0}, {7, 1, 7}, {3, 2, 9},   {3, 3, 81},       {2, 4, 256},
-      {9, 4, 43046721},     {0, 3, 0},   {1, 4, 1},
+      {7, 0, 0},   {7, 1, 7},        {3, 2, 9}, {3, 3, 81},
+      {2, 4, 256}, {9, 4, 43046721}, {0, 3, 0}, {1, 4, 1},
   };
   for (const Case& c : cases)
     EXPECT_EQ(pair_bonus(c.a, c.n), c.bonus) << c.a << " run " << c.n;
@@ -348,7 +348,9 @@ TEST(SlotlineStart, DifficultyPrompt) {
 // Sleeps for real, briefly, so the display thread paces itself in tests.
 class NapClock : public con::Clock {
  public:
-  void sleep_ms(int) override { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
+  void sleep_ms(int) override {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   std::time_t now() override { return 0; }
 };
 

@@ -52,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
         Dialogue{"LettersAfterANumber", "12abc\n19\n",
                  P + "12 보다 큽니다!\n" + P + P + right(3)},
         // A guess typed ahead on the same line answers the next prompt.
-        Dialogue{"TwoGuessesOnOneLine", "30 19\n", P + "30보다 작습니다!\n" + P + right(2)},
+        Dialogue{"TwoGuessesOnOneLine", "30 19\n",
+                 P + "30보다 작습니다!\n" + P + right(2)},
         Dialogue{"SignedNumbers", "+25\n-0\n19\n",
                  P + "25보다 작습니다!\n" + P + "0 보다 큽니다!\n" + P + right(3)},
         // What follows the right guess is never read.

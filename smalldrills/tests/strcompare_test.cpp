@@ -17,9 +17,9 @@ TEST(MyStrcmp, DifferenceOfTheFirstDifferingSignedBytes) {
   };
   // "가" is 0xB0 0xA1 in CP949; 0xB0 as a signed byte is -80.
   const Case cases[] = {
-      {"abc", "abc", 0},   {"", "", 0},        {"abc", "abd", -1},
-      {"abd", "abc", 1},   {"abc", "abcd", -100}, {"A", "a", -32},
-      {"가", "a", -80 - 97}, {"가", "", -80},      {"ab", "ab가", 80},
+      {"abc", "abc", 0},     {"", "", 0},           {"abc", "abd", -1},
+      {"abd", "abc", 1},     {"abc", "abcd", -100}, {"A", "a", -32},
+      {"가", "a", -80 - 97}, {"가", "", -80},       {"ab", "ab가", 80},
   };
   for (const Case& c : cases)
     EXPECT_EQ(my_strcmp(c.a, c.b), c.result) << '"' << c.a << "\" vs \"" << c.b << '"';
@@ -34,7 +34,7 @@ TEST(DropSplitCharacter, KeepsOnlyWholeCharacters) {
       {"ab", "ab"},
       {"가나", "가나"},
       {"a가", "a가"},
-      {std::string("가") + "\xB3", "가"},   // first byte of "나" alone
+      {std::string("가") + "\xB3", "가"},  // first byte of "나" alone
       {std::string("a\xB0"), "a"},
   };
   for (const Case& c : cases) {
@@ -100,8 +100,10 @@ INSTANTIATE_TEST_SUITE_P(
         Dialogue{"NinetyNineBytesFit", a99 + "\n" + a99 + "\n", EQUAL},
         // Longer lines keep their first 99 bytes; the rest is dropped, so
         // the second prompt reads the next line.
-        Dialogue{"LongLinesAreCut", a99 + std::string(100000, 'z') + "\n" + a99 + "b\n", EQUAL},
-        Dialogue{"CutLineThenShortLine", std::string(100000, 'a') + "\nb\n", greater("b")},
+        Dialogue{"LongLinesAreCut", a99 + std::string(100000, 'z') + "\n" + a99 + "b\n",
+                 EQUAL},
+        Dialogue{"CutLineThenShortLine", std::string(100000, 'a') + "\nb\n",
+                 greater("b")},
         // 50 Hangul syllables are 100 bytes: the cut keeps 49 whole ones
         // rather than half of the 50th.
         Dialogue{"CutNeverSplitsACharacter", ga(50) + "\n" + ga(49) + "\n", EQUAL},
