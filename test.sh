@@ -16,7 +16,8 @@
 # Every stage runs even when an earlier one failed; the end shows each
 # stage's result, and the command fails when any stage did.  A new gate is
 # a function listed in `stages` below.  A stage that needs the main build
-# (tests, package) builds it first when it is missing.
+# (tests, package) brings it up to date first when the build stage is not
+# part of the run.
 set -uo pipefail
 cd "$(dirname "$0")"
 
@@ -66,8 +67,12 @@ install_packages() {
                   help2man lintian dpkg-dev file man-db
 }
 
-build() {
+configure_main() {
   cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+}
+
+build() {
+  configure_main
   cmake --build build -j"$jobs"
   touch "$built_mark"
 }
@@ -202,7 +207,7 @@ windows() {
   cmake --build build-win -j"$jobs"
   # cowfriend's pictures under wine are compared with the Linux build's.
   if [ ! -e "$built_mark" ]; then
-    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    configure_main
     cmake --build build -j"$jobs" --target cowfriend
   fi
   export LINUX_BIN_DIR=$PWD/build/bin
@@ -229,16 +234,9 @@ windows() {
 # Chromium, which save a screenshot per program in build-web/screenshots/.
 # The tests start and stop their own servers and browsers.
 web() {
-  local packages=(emscripten chromium) missing=() p sudo=""
-  for p in "${packages[@]}"; do
-    dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
-  done
-  command -v npm >/dev/null || missing+=(npm)
-  if ((${#missing[@]})); then
-    [ "$(id -u)" = 0 ] || sudo=sudo
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-  fi
+  local npm=()
+  command -v npm >/dev/null || npm=(npm)
+  install_missing --no-install-recommends emscripten chromium "${npm[@]}"
   (cd web && npm ci --no-audit --no-fund)
   emcmake cmake -S . -B build-web
   cmake --build build-web -j"$jobs"
