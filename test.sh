@@ -9,7 +9,10 @@
 # Emscripten and tested in headless Chromium.  Safe to run again; a fresh
 # machine needs nothing else.
 #
-#   ./test.sh               every stage, in order (what CI runs)
+#   ./test.sh               every stage (what CI runs): the packages, the
+#                           layout and the main build first, then four
+#                           lanes side by side (see `lanes` below)
+#   ./test.sh --one-by-one  every stage, one after another, in order
 #   ./test.sh STAGE...      only the stages named, in the order given
 #   ./test.sh --list        the names of the stages
 #
@@ -22,27 +25,28 @@ set -uo pipefail
 cd "$(dirname "$0")"
 
 jobs=$(nproc)
-results=()
-failed=0
-# Stages run in subshells: the mark tells later ones the build stage ran.
-built_mark=$(mktemp)
-rm -f "$built_mark"
-trap 'rm -f "$built_mark"' EXIT
+# Stages run in subshells, some side by side: each leaves its result line
+# (and, when it runs beside others, its output) in this folder, and the
+# mark tells later stages that the build stage ran.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+built_mark=$work/built
 
 # stage NAME COMMAND...: runs COMMAND in a subshell that stops at its first
-# failing command, and records how it went.
+# failing command, records how it went in $work/NAME.result and returns
+# its status.
 stage() {
   local name=$1 start=$SECONDS status
   shift
-  echo "=== $name"
   (set -e; "$@")
   status=$?
   if ((status == 0)); then
-    results+=("$(printf '%-12s passed  %5d s' "$name" $((SECONDS - start)))")
+    printf '%-12s passed  %5d s\n' "$name" $((SECONDS - start)) >"$work/$name.result"
   else
-    results+=("$(printf '%-12s FAILED  %5d s  (status %d)' "$name" $((SECONDS - start)) "$status")")
-    failed=1
+    printf '%-12s FAILED  %5d s  (status %d)\n' "$name" $((SECONDS - start)) "$status" \
+      >"$work/$name.result"
   fi
+  return "$status"
 }
 
 # install_missing [APT-OPTION...] PACKAGE...: installs the packages that are
@@ -57,8 +61,12 @@ install_missing() {
   done
   ((${#missing[@]})) || return 0
   [ "$(id -u)" = 0 ] || sudo=sudo
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${options[@]}" "${missing[@]}"
+  # Stages side by side take turns at installing.
+  (
+    flock 9
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${options[@]}" "${missing[@]}"
+  ) 9>"$work/apt.lock"
 }
 
 install_packages() {
@@ -261,25 +269,81 @@ stages=(
   web:web
 )
 
+# A full run takes the stages before the first lane one after another
+# (everything after them needs the packages and the main build), then runs
+# these lanes side by side: each lane's stages in order, its output kept
+# until a stage ends and then shown whole.  The lanes spend much of their
+# time waiting (on emulators, wine, browsers, paced programs and
+# downloads), so on a machine of two cores they end well before the same
+# stages would one after another.  A stage in no lane runs on its own,
+# in the order of `stages`.
+lanes=(
+  "tests package lint asan+ubsan tsan clang fuzz"
+  "windows"
+  "web"
+  "cross"
+)
+
 usage() {
-  echo "usage: ./test.sh [--list | STAGE...]" >&2
+  echo "usage: ./test.sh [--list | --one-by-one | STAGE...]" >&2
   echo "stages: ${stages[*]%%:*}" >&2
 }
 
+# The stage entry (name:function) of a stage name, or nothing.
+entry_of() {
+  local entry
+  for entry in "${stages[@]}"; do
+    [ "${entry%%:*}" = "$1" ] && echo "$entry" && return 0
+  done
+  return 1
+}
+
+in_a_lane() {
+  local lane name
+  for lane in "${lanes[@]}"; do
+    for name in $lane; do
+      [ "$name" = "$1" ] && return 0
+    done
+  done
+  return 1
+}
+
+# run_here ENTRY: a stage whose output goes straight to the terminal.
+run_here() {
+  echo "=== ${1%%:*}"
+  stage "${1%%:*}" "${1#*:}"
+}
+
+# run_lane NAME...: the named stages in order, each one's output shown
+# whole (and never interleaved with another's) when it ends.
+run_lane() {
+  local name entry
+  for name in "$@"; do
+    entry=$(entry_of "$name") || continue
+    { flock 9; echo "=== $name (started)"; } 9>"$work/print.lock"
+    stage "$name" "${entry#*:}" >"$work/$name.log" 2>&1
+    {
+      flock 9
+      echo "=== $name"
+      cat "$work/$name.log"
+      cat "$work/$name.result"
+    } 9>"$work/print.lock"
+  done
+}
+
 selected=()
+side_by_side=0
 if (($# == 0)); then
   selected=("${stages[@]}")
+  side_by_side=1
 else
   for arg in "$@"; do
     case $arg in
       --list) printf '%s\n' "${stages[@]%%:*}"; exit 0 ;;
+      --one-by-one) selected=("${stages[@]}"); continue ;;
       -h|--help) usage; exit 0 ;;
     esac
-    found=""
-    for entry in "${stages[@]}"; do
-      [ "${entry%%:*}" = "$arg" ] && found=$entry
-    done
-    if [ -z "$found" ]; then
+    if ! found=$(entry_of "$arg"); then
       echo "./test.sh: no stage named '$arg'" >&2
       usage
       exit 2
@@ -288,10 +352,40 @@ else
   done
 fi
 
-for entry in "${selected[@]}"; do
-  stage "${entry%%:*}" "${entry#*:}"
-done
+if ((side_by_side)); then
+  # The stages before the first lane stage, then the lanes, then any
+  # other stage.
+  first_lane=(${lanes[0]})
+  for entry in "${selected[@]}"; do
+    [ "${entry%%:*}" = "${first_lane[0]}" ] && break
+    in_a_lane "${entry%%:*}" || run_here "$entry"
+  done
+  pids=()
+  for lane in "${lanes[@]}"; do
+    # shellcheck disable=SC2086 # a lane is a list of words
+    run_lane $lane &
+    pids+=($!)
+  done
+  wait "${pids[@]}"
+  for entry in "${selected[@]}"; do
+    in_a_lane "${entry%%:*}" || [ -e "$work/${entry%%:*}.result" ] || run_here "$entry"
+  done
+else
+  for entry in "${selected[@]}"; do
+    run_here "$entry"
+  done
+fi
 
 echo "=== results"
-printf '%s\n' "${results[@]}"
+failed=0
+for entry in "${selected[@]}"; do
+  result=$work/${entry%%:*}.result
+  if [ -e "$result" ]; then
+    cat "$result"
+    grep -q FAILED "$result" && failed=1
+  else
+    printf '%-12s FAILED  (did not run)\n' "${entry%%:*}"
+    failed=1
+  fi
+done
 exit "$failed"
