@@ -244,7 +244,7 @@ windows() {
 web() {
   local npm=()
   command -v npm >/dev/null || npm=(npm)
-  install_missing --no-install-recommends emscripten chromium "${npm[@]}"
+  install_missing --no-install-recommends emscripten chromium python3-fonttools "${npm[@]}"
   (cd web && npm ci --no-audit --no-fund)
   emcmake cmake -S . -B build-web
   cmake --build build-web -j"$jobs"

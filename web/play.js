@@ -215,13 +215,27 @@ function ended(status) {
   document.getElementById('restart').focus();
 }
 
-// The terminal measures its cells when it opens, and draws each
-// character with the font it finds then: every file of the font must be
-// there first.  style.css declares the Hangul file (the page's own text
-// uses it too), fonts.css the files of the programs' other symbols.
+// The terminal measures its cells when it opens: the font's text file,
+// which holds every character the programs print (fonts.css, made by
+// web/fonts.py), must be there first.  The rest of the font comes in
+// slices, each fetched when one of its characters is first drawn (a name
+// typed in Hangul).  The terminal keeps each character's width as it first
+// measured it, which for a character whose slice was still on its way is
+// the width of a stand-in font: when a slice arrives, it measures again.
 async function loadFont() {
-  const faces = [...document.fonts].filter((f) => f.family.replace(/["']/g, '') === kFontFamily);
-  await Promise.all(faces.map((face) => face.load()));
+  await document.fonts.load(`15px '${kFontFamily}'`, 'W');
+  document.fonts.addEventListener('loadingdone', (event) => {
+    if (!term || !event.fontfaces.some((f) => f.family.replace(/["']/g, '') === kFontFamily)) return;
+    const family = term.options.fontFamily;
+    term.options.fontFamily = family.includes("'") ? family.replace(/'/g, '"') : family.replace(/"/g, "'");
+  });
+}
+
+// play.html runs this script before xterm.js, so that the program starts
+// loading at once; the terminal is there once the page's scripts have run.
+function terminalLoaded() {
+  if (typeof Terminal !== 'undefined') return Promise.resolve();
+  return new Promise((resolve) => document.addEventListener('DOMContentLoaded', resolve, {once: true}));
 }
 
 function openTerminal() {
@@ -368,7 +382,7 @@ async function main() {
   sessionStorage.removeItem('isolationReload');
   // The module loads and starts while the font loads.
   if (isolated) startProgram();
-  await loadFont();
+  await Promise.all([loadFont(), terminalLoaded()]);
   openTerminal();
   if (!isolated) {
     say('이 브라우저에서는 프로그램을 실행할 수 없습니다: 페이지가 교차 출처 격리되지 않았습니다.');

@@ -1,26 +1,39 @@
-// The web site's figures, measured in headless Chromium on 127.0.0.1 (run
-// by hand, never by the tests):
+// The web site's figures, measured in headless Chromium against the site
+// served by web/serve.py on 127.0.0.1, as a visitor's browser receives it
+// (compressed).  Run by hand, never by the tests:
 //
 //   node web/bench/bench.mjs            after the site is built in build-web/
+//   RUNS=9 node web/bench/bench.mjs     more page loads for each figure (5)
 //
-// - what the first program needs, gzipped (site, runtime, font), and what
-//   a second program loads on top of it;
-// - guessnum's first prompt after navigation: first load (empty cache) and
-//   with a warm cache;
+// - what goes over the wire up to guessnum's first prompt on a first
+//   visit, file by file (Chromium's own count: headers and compressed
+//   bodies), and what a second program loads on top of it;
+// - guessnum's first prompt after navigation: first visit (empty cache)
+//   and with a warm cache;
+// - the same first prompt on an emulated slow network (10 Mbit/s, 40 ms),
+//   side by side with a bare xterm.js page that writes the same prompt
+//   with the browser's own monospace font, in turns;
+// - a 1 MB paste: the time the page is blocked in all (its long tasks)
+//   until it is quiet again;
 // - a typed key's echo: from the key to the frame that shows it;
 // - matrixfill's pacing: the 10x10 spiral, 100 cells of 30 ms.
-import {readdirSync, readFileSync} from 'node:fs';
+import {spawn} from 'node:child_process';
+import {copyFileSync, mkdirSync, mkdtempSync, rmSync, writeFileSync} from 'node:fs';
+import {tmpdir} from 'node:os';
 import path from 'node:path';
-import {gzipSync} from 'node:zlib';
 
-import {answer, launch, openProgram, serve, siteDir} from '../tests/harness.mjs';
+import {answer, launch, openProgram, root, screen, serve, siteDir} from '../tests/harness.mjs';
 
 const RUNS = Number(process.env.RUNS || 5);
+const SLOW = {offline: false, latency: 40, downloadThroughput: 10e6 / 8, uploadThroughput: 10e6 / 8};
+
+function median(values) {
+  return [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+}
 
 function stats(values) {
   const sorted = [...values].sort((a, b) => a - b);
-  const median = sorted[Math.floor(sorted.length / 2)];
-  return `median ${median.toFixed(1)}, min ${sorted[0].toFixed(1)}, ` +
+  return `median ${median(values).toFixed(1)}, min ${sorted[0].toFixed(1)}, ` +
          `max ${sorted[sorted.length - 1].toFixed(1)} (${sorted.length} runs)`;
 }
 
@@ -28,34 +41,148 @@ function kb(bytes) {
   return `${(bytes / 1024).toFixed(1)} KB`;
 }
 
-// Every file of the site a page loads, with its size and gzipped size.
-function sizes() {
-  const fonts = readdirSync(path.join(siteDir, 'font')).filter((f) => f.endsWith('.woff2'));
-  const files = ['play.html', 'play.js', 'style.css', 'fonts.css', 'xterm/xterm.js',
-                 'xterm/xterm.css', 'programs.js', 'programs.worker.js', 'programs.wasm',
-                 ...fonts.map((f) => `font/${f}`)];
-  let raw = 0;
-  let gz = 0;
-  console.log(`What the first program needs: ${''.padEnd(14)} size    gzipped`);
-  for (const file of files) {
-    const bytes = readFileSync(path.join(siteDir, file));
-    const packed = gzipSync(bytes, {level: 9}).length;
-    raw += bytes.length;
-    gz += packed;
-    console.log(`  ${file.padEnd(44)} ${kb(bytes.length).padStart(10)} ${kb(packed).padStart(10)}`);
-  }
-  console.log(`  ${'all'.padEnd(44)} ${kb(raw).padStart(10)} ${kb(gz).padStart(10)}`);
+// Counts what comes over the network for a page and its workers, from
+// now on: Chromium's encoded length of each response (headers and body
+// as sent).  Optionally on an emulated network.
+async function recordTraffic(page, network = null) {
+  const files = new Map();  // request id -> {url, bytes, done}
+  const watch = async (cdp) => {
+    cdp.on('Network.requestWillBeSent', (e) => {
+      if (!files.has(e.requestId)) files.set(e.requestId, {url: e.request.url, bytes: 0, done: false});
+    });
+    cdp.on('Network.loadingFinished', (e) => {
+      const file = files.get(e.requestId);
+      if (file) Object.assign(file, {bytes: e.encodedDataLength, done: true, at: performance.now()});
+    });
+    await cdp.send('Network.enable');
+    if (network) await cdp.send('Network.emulateNetworkConditions', network);
+  };
+  // Workers (the program's thread) fetch too: each is watched as it starts.
+  const root = await page.createCDPSession();
+  root.on('Target.attachedToTarget', (e) => {
+    const cdp = root.connection().session(e.sessionId);
+    if (cdp) watch(cdp).catch(() => {});
+  });
+  await watch(root);
+  await root.send('Target.setAutoAttach', {autoAttach: true, waitForDebuggerOnStart: false, flatten: true});
+  return {
+    files,
+    // What had arrived whole by the time the page reported its prompt.
+    upTo(fn) { return [...files.values()].filter(fn); },
+  };
+}
+
+async function promptShown(page, timeout = 60000) {
+  await page.waitForFunction(() => window.play && window.play.firstOutputAt !== null,
+                             {polling: 5, timeout});
+  return page.evaluate(() => window.play.firstOutputAt);
 }
 
 // Milliseconds from navigation to guessnum's first prompt in the terminal.
-async function firstPrompt(browser, url) {
+async function firstPrompt(browser, url, network = null) {
   const page = await browser.newPage();
+  if (network) await recordTraffic(page, network);
   await page.goto(`${url}play.html?p=guessnum`);
-  await page.waitForFunction(() => window.play && window.play.firstOutputAt !== null,
-                             {polling: 5, timeout: 30000});
-  const at = await page.evaluate(() => window.play.firstOutputAt);
+  const at = await promptShown(page);
   await page.close();
   return at;
+}
+
+// Bytes over the wire up to guessnum's first prompt, on a first visit.
+async function firstVisitBytes(browser, url) {
+  const page = await browser.newPage();
+  const traffic = await recordTraffic(page);
+  const start = performance.now();
+  await page.goto(`${url}play.html?p=guessnum`);
+  await promptShown(page);
+  const promptAt = performance.now();
+  // Whatever still arrives now (a slice of the font for the page's own
+  // text, say) came after the prompt.
+  await new Promise((r) => setTimeout(r, 1000));
+  const before = [];
+  const after = [];
+  for (const file of traffic.files.values()) {
+    (file.done && file.at <= promptAt ? before : after).push(file);
+  }
+  const shown = await screen(page);
+  await page.close();
+  const name = (file) => file.url.startsWith(url) ? file.url.slice(url.length) : file.url;
+  console.log(`Over the wire up to guessnum's first prompt (first visit, ` +
+              `${(promptAt - start).toFixed(0)} ms here):`);
+  for (const file of before) console.log(`  ${name(file).padEnd(50)} ${kb(file.bytes).padStart(10)}`);
+  const total = before.reduce((sum, f) => sum + f.bytes, 0);
+  console.log(`  ${'all'.padEnd(50)} ${kb(total).padStart(10)}`);
+  if (after.length > 0) {
+    console.log(`  after it: ${after.map((f) => `${name(f)} (${kb(f.bytes)})`).join(', ')}`);
+  }
+  return shown;
+}
+
+// A page with nothing but xterm.js, writing the text as soon as it can:
+// the least a terminal on a page costs.  Served from a folder of its own
+// by the same server.
+function barePage(text) {
+  const dir = mkdtempSync(path.join(tmpdir(), 'web-bench-bare-'));
+  mkdirSync(path.join(dir, 'xterm'));
+  for (const file of ['xterm.js', 'xterm.css']) {
+    copyFileSync(path.join(siteDir, 'xterm', file), path.join(dir, 'xterm', file));
+  }
+  writeFileSync(path.join(dir, 'index.html'), `<!DOCTYPE html>
+<html lang="ko"><head><meta charset="utf-8"><title>bare</title>
+<link rel="stylesheet" href="xterm/xterm.css">
+<script src="xterm/xterm.js" defer></script>
+<script type="module">
+window.play = {firstOutputAt: null};
+const term = new Terminal({cols: 100, rows: 32, fontSize: 15, convertEol: true});
+term.open(document.getElementById('terminal'));
+term.write(${JSON.stringify(text)}, () => { window.play.firstOutputAt = performance.now(); });
+</script></head>
+<body><div id="terminal"></div></body></html>
+`);
+  return dir;
+}
+
+// From a paste of 1 MB of lines into strcompare until the page has been
+// quiet (no long task) for a second: the long tasks' time in all, and how
+// long it took.
+async function paste(browser, url) {
+  const page = await openProgram(browser, url, 'strcompare');
+  await page.waitForFunction(() => window.play.waitingForInput());
+  await page.evaluate(() => {
+    window.longTasks = {total: 0, last: performance.now()};
+    new PerformanceObserver((list) => {
+      for (const task of list.getEntries()) {
+        window.longTasks.total += task.duration;
+        window.longTasks.last = Math.max(window.longTasks.last, task.startTime + task.duration);
+      }
+    }).observe({type: 'longtask'});
+  });
+  const text = `${'0123456789'.repeat(6)}abc\n`.repeat(16384);  // 64 bytes a line
+  const start = performance.now();
+  await page.evaluate((text) => {
+    window.pasteStart = performance.now();
+    const data = new DataTransfer();
+    data.setData('text/plain', text);
+    window.play.term.textarea.dispatchEvent(
+      new ClipboardEvent('paste', {clipboardData: data, bubbles: true, cancelable: true}));
+  }, text);
+  const limit = 200000;
+  for (;;) {
+    const {quiet, blocked, took} = await page.evaluate(() => ({
+      quiet: performance.now() - window.longTasks.last,
+      blocked: window.longTasks.total,
+      took: window.longTasks.last - window.pasteStart,
+    }));
+    if (quiet > 1000) {
+      await page.close();
+      return {blocked, took};
+    }
+    if (performance.now() - start > limit) {
+      await page.close();
+      return {blocked, took, unfinished: true};
+    }
+    await new Promise((r) => setTimeout(r, 200));
+  }
 }
 
 // Bytes that came over the network while a page of another program
@@ -63,22 +190,17 @@ async function firstPrompt(browser, url) {
 async function secondProgramBytes(browser, url) {
   const page = await browser.newPage();
   await page.goto(`${url}play.html?p=guessnum`);
-  await page.waitForFunction(() => window.play && window.play.firstOutputAt !== null);
-  const cdp = await page.createCDPSession();
-  await cdp.send('Network.enable');
-  // A file counts as sent when more than its headers came.
-  const names = new Map();
-  const fetched = [];
-  let total = 0;
-  cdp.on('Network.requestWillBeSent', (e) => names.set(e.requestId, e.request.url.slice(url.length)));
-  cdp.on('Network.loadingFinished', (e) => {
-    total += e.encodedDataLength;
-    if (e.encodedDataLength > 1024) fetched.push(names.get(e.requestId));
-  });
+  await promptShown(page);
+  const traffic = await recordTraffic(page);
   await page.goto(`${url}play.html?p=strcompare`);
-  await page.waitForFunction(() => window.play && window.play.firstOutputAt !== null);
+  await promptShown(page);
   await page.close();
-  return {total, fetched};
+  const files = [...traffic.files.values()];
+  return {
+    total: files.reduce((sum, f) => sum + f.bytes, 0),
+    // A file counts as sent when more than its headers came.
+    fetched: files.filter((f) => f.bytes > 1024).map((f) => f.url.slice(url.length)),
+  };
 }
 
 // From a key's keydown to the terminal drawing its echo (in the frame
@@ -134,39 +256,79 @@ async function spiral(browser, url) {
   return ms;
 }
 
-async function main() {
-  sizes();
-  const server = await serve();
+// Each run in a browser of its own: a fresh profile, an empty cache.
+async function inFreshBrowser(fn) {
+  const {browser, close} = await launch();
   try {
+    return await fn(browser);
+  } finally {
+    await close();
+  }
+}
+
+async function main() {
+  const server = await serve();
+  let bare = null;
+  let bareDir = null;
+  try {
+    const prompt = await inFreshBrowser((browser) => firstVisitBytes(browser, server.url));
+
     const cold = [];
     const warm = [];
     for (let i = 0; i < RUNS; ++i) {
-      const {browser, close} = await launch();  // a fresh profile: empty cache
-      try {
+      await inFreshBrowser(async (browser) => {
         cold.push(await firstPrompt(browser, server.url));
         warm.push(await firstPrompt(browser, server.url));
-      } finally {
-        await close();
-      }
+      });
     }
-    console.log(`First prompt, first load:  ${stats(cold)} ms`);
+    console.log(`First prompt, first visit: ${stats(cold)} ms`);
     console.log(`First prompt, warm cache:  ${stats(warm)} ms`);
 
-    const {browser, close} = await launch();
-    try {
+    // The slow network, the site and the bare page in turns.
+    bareDir = barePage(prompt);
+    bare = await serveFolder(bareDir);
+    const slowSite = [];
+    const slowBare = [];
+    for (let i = 0; i < RUNS; ++i) {
+      slowSite.push(await inFreshBrowser((browser) => firstPrompt(browser, server.url, SLOW)));
+      slowBare.push(await inFreshBrowser((browser) => firstPrompt(browser, bare.url, SLOW)));
+    }
+    console.log('First prompt at 10 Mbit/s and 40 ms, first visit:');
+    console.log(`  guessnum's page:       ${stats(slowSite)} ms`);
+    console.log(`  bare xterm.js page:    ${stats(slowBare)} ms`);
+    console.log(`  ratio of the medians:  ${(median(slowSite) / median(slowBare)).toFixed(2)}`);
+
+    await inFreshBrowser(async (browser) => {
       const second = await secondProgramBytes(browser, server.url);
-      console.log(`A second program: ${second.total} bytes over the network, files sent whole: ` +
-                  `${second.fetched.join(', ') || 'none (the others were answered "not modified")'}`);
+      console.log(`A second program: ${kb(second.total)} over the network, files sent whole: ` +
+                  `${second.fetched.join(', ') || 'none (the others came from the cache)'}`);
+      const pasted = await paste(browser, server.url);
+      console.log(`A 1 MB paste (16384 lines) into strcompare: the page blocked ` +
+                  `${pasted.blocked.toFixed(0)} ms in all, over ${pasted.took.toFixed(0)} ms` +
+                  `${pasted.unfinished ? ' (still busy when the bench gave up)' : ''}`);
       console.log(`Echo of a typed key, keydown to drawn: ${stats(await echoLatency(browser, server.url))} ms`);
       const spirals = [];
       for (let i = 0; i < 3; ++i) spirals.push(await spiral(browser, server.url));
       console.log(`matrixfill 10x10 spiral (3000 ms of pacing): ${stats(spirals)} ms`);
-    } finally {
-      await close();
-    }
+    });
   } finally {
+    await bare?.stop();
+    if (bareDir) rmSync(bareDir, {recursive: true, force: true});
     await server.stop();
   }
+}
+
+// web/serve.py on another folder; resolves to {url, stop}.
+function serveFolder(dir) {
+  const child = spawn('python3', [path.join(root, 'web/serve.py'), dir, '--port', '0', '--quiet'],
+                      {stdio: ['ignore', 'pipe', 'inherit']});
+  return new Promise((resolve, reject) => {
+    child.on('error', reject);
+    child.stdout.once('data', (chunk) => {
+      const url = String(chunk).match(/http:\/\/127\.0\.0\.1:\d+\//)[0];
+      resolve({url, stop: () => new Promise((done) => { child.on('exit', done); child.kill(); })});
+    });
+  });
 }
 
 await main();
