@@ -46,7 +46,7 @@ function kb(bytes) {
 // as sent).  Optionally on an emulated network.
 async function recordTraffic(page, network = null) {
   const files = new Map();  // request id -> {url, bytes, done}
-  const watch = async (cdp) => {
+  const watch = async (cdp, emulate) => {
     cdp.on('Network.requestWillBeSent', (e) => {
       if (!files.has(e.requestId)) files.set(e.requestId, {url: e.request.url, bytes: 0, done: false});
     });
@@ -55,15 +55,17 @@ async function recordTraffic(page, network = null) {
       if (file) Object.assign(file, {bytes: e.encodedDataLength, done: true, at: performance.now()});
     });
     await cdp.send('Network.enable');
-    if (network) await cdp.send('Network.emulateNetworkConditions', network);
+    if (network && emulate) await cdp.send('Network.emulateNetworkConditions', network);
   };
-  // Workers (the program's thread) fetch too: each is watched as it starts.
+  // Workers (the program's thread) fetch too: each is watched as it
+  // starts.  The page's network is theirs: a worker's own emulation would
+  // stall it.
   const root = await page.createCDPSession();
   root.on('Target.attachedToTarget', (e) => {
     const cdp = root.connection().session(e.sessionId);
-    if (cdp) watch(cdp).catch(() => {});
+    if (cdp) watch(cdp, false).catch(() => {});
   });
-  await watch(root);
+  await watch(root, true);
   await root.send('Target.setAutoAttach', {autoAttach: true, waitForDebuggerOnStart: false, flatten: true});
   return {
     files,
@@ -78,11 +80,12 @@ async function promptShown(page, timeout = 60000) {
   return page.evaluate(() => window.play.firstOutputAt);
 }
 
-// Milliseconds from navigation to guessnum's first prompt in the terminal.
+// Milliseconds from navigation to the page's first prompt in its terminal
+// (guessnum's, unless the address is the bare page's).
 async function firstPrompt(browser, url, network = null) {
   const page = await browser.newPage();
   if (network) await recordTraffic(page, network);
-  await page.goto(`${url}play.html?p=guessnum`);
+  await page.goto(url.endsWith('/') ? `${url}play.html?p=guessnum` : url);
   const at = await promptShown(page);
   await page.close();
   return at;
@@ -127,7 +130,7 @@ function barePage(text) {
   for (const file of ['xterm.js', 'xterm.css']) {
     copyFileSync(path.join(siteDir, 'xterm', file), path.join(dir, 'xterm', file));
   }
-  writeFileSync(path.join(dir, 'index.html'), `<!DOCTYPE html>
+  writeFileSync(path.join(dir, 'bare.html'), `<!DOCTYPE html>
 <html lang="ko"><head><meta charset="utf-8"><title>bare</title>
 <link rel="stylesheet" href="xterm/xterm.css">
 <script src="xterm/xterm.js" defer></script>
@@ -142,44 +145,61 @@ term.write(${JSON.stringify(text)}, () => { window.play.firstOutputAt = performa
   return dir;
 }
 
+// Resolves to the promise's value, or to `undefined` after the time.
+function within(promise, ms) {
+  let timer;
+  return Promise.race([promise, new Promise((r) => { timer = setTimeout(r, ms); })])
+      .finally(() => clearTimeout(timer));
+}
+
 // From a paste of 1 MB of lines into strcompare until the page has been
-// quiet (no long task) for a second: the long tasks' time in all, and how
-// long it took.
+// quiet (no long task) for a second: the time the page was blocked in all
+// (its long tasks, and the paste's own handling), and over how long.
+// A page still blocked after LIMIT ms is given up on: its browser is
+// closed by the caller.
+const PASTE_LIMIT = 120000;
+
 async function paste(browser, url) {
   const page = await openProgram(browser, url, 'strcompare');
   await page.waitForFunction(() => window.play.waitingForInput());
   await page.evaluate(() => {
-    window.longTasks = {total: 0, last: performance.now()};
+    window.longTasks = {total: 0, last: performance.now(), list: []};
     new PerformanceObserver((list) => {
       for (const task of list.getEntries()) {
         window.longTasks.total += task.duration;
+        window.longTasks.list.push([task.startTime, task.startTime + task.duration]);
         window.longTasks.last = Math.max(window.longTasks.last, task.startTime + task.duration);
       }
     }).observe({type: 'longtask'});
   });
   const text = `${'0123456789'.repeat(6)}abc\n`.repeat(16384);  // 64 bytes a line
   const start = performance.now();
-  await page.evaluate((text) => {
-    window.pasteStart = performance.now();
+  const pasted = page.evaluate((text) => {
+    window.pasteAt = [performance.now()];
     const data = new DataTransfer();
     data.setData('text/plain', text);
     window.play.term.textarea.dispatchEvent(
       new ClipboardEvent('paste', {clipboardData: data, bubbles: true, cancelable: true}));
+    window.pasteAt.push(performance.now());
   }, text);
-  const limit = 200000;
+  if (await within(pasted.then(() => true), PASTE_LIMIT) === undefined) return null;
   for (;;) {
-    const {quiet, blocked, took} = await page.evaluate(() => ({
-      quiet: performance.now() - window.longTasks.last,
-      blocked: window.longTasks.total,
-      took: window.longTasks.last - window.pasteStart,
-    }));
-    if (quiet > 1000) {
+    const left = PASTE_LIMIT - (performance.now() - start);
+    const seen = await within(page.evaluate(() => {
+      const [from, to] = window.pasteAt;
+      const tasks = window.longTasks;
+      // The paste's own task, when the observer did not count it.
+      const counted = tasks.list.some(([a, b]) => a <= from + 1 && b >= to - 1);
+      return {
+        quiet: performance.now() - tasks.last,
+        blocked: tasks.total + (counted ? 0 : to - from),
+        took: Math.max(tasks.last, to) - from,
+      };
+    }), Math.max(left, 0));
+    if (seen === undefined) return null;
+    if (seen.quiet > 1000) {
       await page.close();
-      return {blocked, took};
-    }
-    if (performance.now() - start > limit) {
-      await page.close();
-      return {blocked, took, unfinished: true};
+      return seen;
     }
     await new Promise((r) => setTimeout(r, 200));
   }
@@ -291,21 +311,22 @@ async function main() {
     const slowBare = [];
     for (let i = 0; i < RUNS; ++i) {
       slowSite.push(await inFreshBrowser((browser) => firstPrompt(browser, server.url, SLOW)));
-      slowBare.push(await inFreshBrowser((browser) => firstPrompt(browser, bare.url, SLOW)));
+      slowBare.push(await inFreshBrowser((browser) => firstPrompt(browser, `${bare.url}bare.html`, SLOW)));
     }
     console.log('First prompt at 10 Mbit/s and 40 ms, first visit:');
     console.log(`  guessnum's page:       ${stats(slowSite)} ms`);
     console.log(`  bare xterm.js page:    ${stats(slowBare)} ms`);
     console.log(`  ratio of the medians:  ${(median(slowSite) / median(slowBare)).toFixed(2)}`);
 
+    const pasted = await inFreshBrowser((browser) => paste(browser, server.url));
+    console.log('A 1 MB paste (16384 lines) into strcompare: ' + (pasted
+      ? `the page blocked ${pasted.blocked.toFixed(0)} ms in all, over ${pasted.took.toFixed(0)} ms`
+      : `the page still blocked after ${PASTE_LIMIT / 1000} s`));
+
     await inFreshBrowser(async (browser) => {
       const second = await secondProgramBytes(browser, server.url);
       console.log(`A second program: ${kb(second.total)} over the network, files sent whole: ` +
                   `${second.fetched.join(', ') || 'none (the others came from the cache)'}`);
-      const pasted = await paste(browser, server.url);
-      console.log(`A 1 MB paste (16384 lines) into strcompare: the page blocked ` +
-                  `${pasted.blocked.toFixed(0)} ms in all, over ${pasted.took.toFixed(0)} ms` +
-                  `${pasted.unfinished ? ' (still busy when the bench gave up)' : ''}`);
       console.log(`Echo of a typed key, keydown to drawn: ${stats(await echoLatency(browser, server.url))} ms`);
       const spirals = [];
       for (let i = 0; i < 3; ++i) spirals.push(await spiral(browser, server.url));
