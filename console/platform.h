@@ -66,7 +66,8 @@ void start_process();
 // Reads what is available from descriptor fd, at most size bytes, waiting
 // for at least one: a terminal delivers one line per read.  Returns the
 // count, or 0 at end of input (and on a read error).  Interrupted reads
-// are retried.
+// are retried; a descriptor left non-blocking is waited on as a blocking
+// one is, and its "nothing yet" is no end of input.
 long read_input(int fd, char* buf, std::size_t size);
 // True when a read of descriptor fd would not wait: input has arrived (or
 // the input has ended).  On a pipe or a file the core writes its pending
@@ -74,7 +75,8 @@ long read_input(int fd, char* buf, std::size_t size);
 // once costs no write per prompt, and a person at the other end of a pipe
 // still sees every prompt before answering it.
 bool input_ready(int fd);
-// Writes all of bytes to descriptor fd.  False when the output is gone for
+// Writes all of bytes to descriptor fd, waiting for a slow reader also
+// when the descriptor was left non-blocking.  False when the output is gone for
 // good (the pipe's reader left, the terminal went away): the core then
 // calls output_gone.  Any other failure (a full disk, an I/O error) is told
 // on standard error in one line naming it, and the program ends with

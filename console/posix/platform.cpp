@@ -144,6 +144,10 @@ long read_input(int fd, char* buf, std::size_t size) {
   for (;;) {
     ssize_t got = ::read(fd, buf, size);
     if (got < 0 && errno == EINTR) continue;
+    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      term::wait_ready(fd, false);  // nothing yet, which is no end of input
+      continue;
+    }
     if (got <= 0) return 0;
     if (!keyboard || !term::report_due()) return static_cast<long>(got);
     // A cursor report that came late is no input.
@@ -167,6 +171,10 @@ bool write_output(int fd, std::string_view bytes) {
     ssize_t w = ::write(fd, p, n);
     if (w < 0) {
       if (errno == EINTR) continue;
+      if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        term::wait_ready(fd, true);  // the reader is slow, not gone
+        continue;
+      }
       if (errno == EPIPE) return false;
       output_failed(errno);
     }

@@ -114,6 +114,10 @@ void write_all(int fd, const char* p, std::size_t n) {
     ssize_t w = ::write(fd, p, n);
     if (w < 0) {
       if (errno == EINTR) continue;
+      if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        wait_ready(fd, true);
+        continue;
+      }
       return;
     }
     p += w;
@@ -531,6 +535,15 @@ void install_restore() {
   sigemptyset(&winch.sa_mask);
   winch.sa_flags = SA_RESTART;
   sigaction(SIGWINCH, &winch, nullptr);
+}
+
+void wait_ready(int fd, bool writing) {
+  fd_set ready;
+  FD_ZERO(&ready);
+  FD_SET(fd, &ready);
+  // An error (the descriptor gone) shows in the read or write that follows.
+  (void)select(fd + 1, writing ? nullptr : &ready, writing ? &ready : nullptr, nullptr,
+               nullptr);
 }
 
 bool input_within(int fd, int timeout_ms) {

@@ -66,6 +66,12 @@ bool drop_reports(std::string& text);
 // macOS's poll does not work on terminals.
 bool input_within(int fd, int timeout_ms);
 
+// Waits until fd can be read (or, with writing, written) without waiting:
+// what a read or write that met EAGAIN does, on a descriptor that whoever
+// opened it left non-blocking (a shell, the other end of a pipe).  Safe in
+// a signal handler.
+void wait_ready(int fd, bool writing);
+
 // Drops what was typed on the terminal but not yet read.
 void flush_typed_input();
 
