@@ -90,23 +90,36 @@ class AddrBook(unittest.TestCase):
             self.assertFalse(os.path.exists(self.book))
 
     def test_books_that_cannot_be_opened(self):
-        # What the book is, and the system's reason it cannot be opened.
+        # What the book is, and the reason it cannot be opened: the
+        # system's, or that it is no regular file, which is never waited on.
+        not_a_file = "일반 파일이 아닙니다"
+
         def directory():
             os.mkdir(self.book)
-            return errno.EISDIR
+            return os.strerror(errno.EISDIR)
 
         def read_only_file():
             with open(self.book, "w") as f:
                 f.write("earlier\n")
             os.chmod(self.book, 0o444)
-            return errno.EACCES
+            return os.strerror(errno.EACCES)
 
         def symlink_loop():
             os.symlink("book.txt", self.book)
-            return errno.ELOOP
+            return os.strerror(errno.ELOOP)
 
-        for make in (directory, read_only_file, symlink_loop):
+        def fifo_nobody_reads():
+            os.mkfifo(self.book)
+            return not_a_file
+
+        def device():
+            os.symlink(os.devnull, self.book)
+            return not_a_file
+
+        for make in (directory, read_only_file, symlink_loop, fifo_nobody_reads, device):
             with self.subTest(make.__name__):
+                if termtest.emulated() and make in (fifo_nobody_reads, device):
+                    continue  # POSIX files, which a Windows program never meets
                 self.reset_dir()
                 reason = make()
                 user = []
@@ -122,7 +135,7 @@ class AddrBook(unittest.TestCase):
                     "note [0] : n\nbook.txt 파일을 열 수 없어 저장하지 못했습니다.\n"), r)
                 self.assertIn("book.txt", r.err)
                 if not termtest.emulated():
-                    self.assertIn(os.strerror(reason), r.err)
+                    self.assertIn(reason, r.err)
                 self.assertEqual(len(r.err.splitlines()), 1, r)
 
     def test_full_file_system_keeps_the_book_whole(self):

@@ -63,15 +63,19 @@ std::string program_prefix() {
 }
 
 // One line on standard error: the program, what failed (CP949), and the
-// system's reason, which strerror gives in the locale's own encoding.
+// reason, in the user's encoding.
+void tell_line(const std::string& what, const std::string& reason) {
+  std::string text = program_prefix() + to_user_encoding(what) + ": " + reason + "\n";
+  ssize_t ignored = ::write(STDERR_FILENO, text.data(), text.size());
+  (void)ignored;
+}
+
+// The system's reason, which strerror gives in the locale's own encoding.
 void tell_failure(const std::string& what, int error) {
-  std::string text = program_prefix();
   // Never two threads at once: a failed write is told with the console's
   // output lock held, a failed append only by addrbook, which has one.
   // NOLINTNEXTLINE(concurrency-mt-unsafe)
-  text += to_user_encoding(what) + ": " + std::strerror(error) + "\n";
-  ssize_t ignored = ::write(STDERR_FILENO, text.data(), text.size());
-  (void)ignored;
+  tell_line(what, std::strerror(error));
 }
 
 // A write that failed for a reason other than a closed pipe: the user is
@@ -336,15 +340,42 @@ void take_back(int fd, off_t start, std::size_t written) {
   }
 }
 
+// A file to append to is a regular file.  A FIFO would hold the program
+// until someone reads it (for ever, when nobody does) and a device would
+// take the block away from the book: both are refused without waiting.  A
+// directory is left to open, which names the system's reason.
+bool no_regular_file(const struct stat& st) {
+  return !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+}
+
+Appended refuse(const char* path) {
+  tell_line(path + std::string(" 파일을 열 수 없습니다"),
+            to_user_encoding("일반 파일이 아닙니다"));
+  return Appended::kNotOpened;
+}
+
 }  // namespace
 
 Appended append_block(const char* path, std::string_view bytes) {
-  int fd = ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  struct stat st {};
+  if (stat(path, &st) == 0 && no_regular_file(st)) return refuse(path);
+  // Without waiting, should a FIFO take the file's place meanwhile; the
+  // descriptor's own type is the one that counts.
+  int fd = ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK,
+                  0666);
   if (fd < 0) {
     int error = errno;
     tell_failure(path + std::string(" 파일을 열 수 없습니다"), error);
     return Appended::kNotOpened;
   }
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return refuse(path);
+  }
+  // A file system that honours O_NONBLOCK (some network ones) would
+  // otherwise cut a write short.
+  int flags = fcntl(fd, F_GETFL);
+  if (flags != -1) (void)fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   take_turn(fd);
   off_t start = lseek(fd, 0, SEEK_END);
   int error = 0;
