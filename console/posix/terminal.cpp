@@ -185,6 +185,9 @@ void give_back() {
   if (g_restore.len > 0) write_all(STDOUT_FILENO, g_restore.data, g_restore.len);
 }
 
+// A crash (or an ending signal while the job-control thread cannot run):
+// the terminal is given back from the handler, then the signal ends the
+// program as it would have.
 void emergency_restore(int sig) {
   give_back();
   (void)std::signal(sig, SIG_DFL);
@@ -205,20 +208,36 @@ void apply_mode(int action = TCSANOW) {
   }
 }
 
-// ---- job control ----------------------------------------------------------
+// ---- job control and ending signals ------------------------------------
 //
-// Ctrl-Z (SIGTSTP) and fg (SIGCONT) are taken by a thread of the console's
-// own, which waits for them with sigwait: every other thread keeps them
-// blocked, so whichever thread the kernel would have picked, and however
+// Ctrl-Z (SIGTSTP), fg (SIGCONT) and the signals that end the program
+// (SIGINT, SIGTERM, SIGHUP, SIGQUIT) are taken by a thread of the
+// console's own, which waits for them with sigwait: every other thread keeps
+// them blocked, so whichever thread the kernel would have picked, and however
 // close together they come, they are handled one at a time, in order, by
-// ordinary code that may take g_mode_mu.  SIGTSTP keeps its default action
-// (a stop); this thread lets it through only once the terminal is given
-// back.
+// ordinary code that may take g_mode_mu.  An ending signal gives the
+// terminal back and ends the program with g_mode_mu still held, so nothing
+// takes the terminal again in between, not even a SIGCONT that came just
+// before.  SIGTSTP keeps its default action (a stop); this thread lets it
+// through only once the terminal is given back.
 
-// The signals the job-control thread takes: SIGCONT, and SIGTSTP unless
-// the parent had it ignored (a shell without job control), which stays so.
+// The signals that end the program, and those that crash it: for both the
+// terminal is given back first.  One the parent had ignored (nohup's
+// SIGHUP, SIGINT for a job a script started with &) stays ignored.
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+// The signals the job-control thread takes: SIGCONT, SIGTSTP unless the
+// parent had it ignored (a shell without job control), which stays so, and
+// the ending signals not ignored.
 sigset_t g_job_signals;
 sigset_t g_stop_signal;
+
+bool ignored(int sig) {
+  struct sigaction old {};
+  sigaction(sig, nullptr, &old);
+  return (old.sa_flags & SA_SIGINFO) == 0 && old.sa_handler == SIG_IGN;
+}
 
 // The terminal is taken again as the program had it, raw while a game
 // holds the keys, colour included (g_mode_mu held).  Only when the program
@@ -247,30 +266,62 @@ void stop_process() {
   take_again();
 }
 
+// SIGINT, SIGTERM, SIGHUP or SIGQUIT: the terminal is given back, then the
+// signal ends the program as it would have without the console.  g_mode_mu
+// is taken and never let go: no thread changes the keyboard mode again.
+[[noreturn]] void end_process(int sig) {
+  g_mode_mu.lock();
+  give_back();
+  (void)std::signal(sig, SIG_DFL);
+  sigset_t one;
+  sigemptyset(&one);
+  sigaddset(&one, sig);
+  pthread_sigmask(SIG_UNBLOCK, &one, nullptr);
+  (void)std::raise(sig);
+  _exit(128 + sig);  // not reached: the signal's default action ends the process
+}
+
 void* job_control(void*) {
   for (;;) {
     int sig = 0;
     if (sigwait(&g_job_signals, &sig) != 0) continue;
     if (sig == SIGTSTP) {
       stop_process();
-    } else {
+    } else if (sig == SIGCONT) {
       std::lock_guard<std::mutex> lock(g_mode_mu);
       take_again();
+    } else {
+      end_process(sig);
     }
   }
   return nullptr;
 }
 
-// Blocks the job-control signals in the calling thread, and so in every
-// thread it starts later, and starts the thread that takes them.
+// The handlers for the ending and crash signals, then the job-control
+// thread: the signals it takes are blocked in the calling thread, and so
+// in every thread it starts later.
 void start_job_control() {
   sigemptyset(&g_job_signals);
   sigaddset(&g_job_signals, SIGCONT);
   sigemptyset(&g_stop_signal);
   sigaddset(&g_stop_signal, SIGTSTP);
-  struct sigaction old {};
-  sigaction(SIGTSTP, nullptr, &old);
-  if (old.sa_handler != SIG_IGN) sigaddset(&g_job_signals, SIGTSTP);
+  if (!ignored(SIGTSTP)) sigaddset(&g_job_signals, SIGTSTP);
+  struct sigaction sa {};
+  sa.sa_handler = emergency_restore;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESETHAND;
+  for (int sig : kEndingSignals) {
+    if (ignored(sig)) continue;
+    sigaction(sig, &sa, nullptr);
+    sigaddset(&g_job_signals, sig);
+  }
+  // A crash handler of someone else's (a sanitizer's) is left in place.
+  for (int sig : kCrashSignals) {
+    struct sigaction old {};
+    sigaction(sig, nullptr, &old);
+    if ((old.sa_flags & SA_SIGINFO) == 0 && old.sa_handler == SIG_DFL)
+      sigaction(sig, &sa, nullptr);
+  }
   sigset_t before;
   pthread_sigmask(SIG_BLOCK, &g_job_signals, &before);
   pthread_attr_t attr;
@@ -278,7 +329,8 @@ void start_job_control() {
   pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
   pthread_t thread;
   if (pthread_create(&thread, &attr, job_control, nullptr) != 0) {
-    // Without the thread the signals keep their default actions.
+    // Without the thread Ctrl-Z and fg keep their default actions, and
+    // the handlers give the terminal back before an ending signal ends it.
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
   }
   pthread_attr_destroy(&attr);
@@ -522,13 +574,6 @@ void restore_now() {
 void install_restore() {
   caps();
   if (!g_caps.in_tty && !g_caps.out_tty) return;
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-    struct sigaction sa {};
-    sa.sa_handler = emergency_restore;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESETHAND;
-    sigaction(sig, &sa, nullptr);
-  }
   start_job_control();
   struct sigaction winch {};
   winch.sa_handler = on_window_change;

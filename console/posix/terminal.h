@@ -75,13 +75,13 @@ void wait_ready(int fd, bool writing);
 // Drops what was typed on the terminal but not yet read.
 void flush_typed_input();
 
-// Registers the restore for SIGINT, SIGTERM, SIGHUP and SIGQUIT (then the
-// signal ends the program as it would have), gives the terminal back on
-// Ctrl-Z and takes it again on fg (SIGCONT), and follows window changes.
-// The restore brings back the original keyboard mode, shows the cursor and
-// resets colours.  Ctrl-Z and fg are taken by a thread of the console's
-// own: called before the program starts a thread, so that every thread
-// leaves those two signals to it.
+// Registers the restore for SIGINT, SIGTERM, SIGHUP and SIGQUIT, and for a
+// crash (then the signal ends the program as it would have), gives the
+// terminal back on Ctrl-Z and takes it again on fg (SIGCONT), and follows
+// window changes.  The restore brings back the original keyboard mode,
+// shows the cursor and resets colours.  Ctrl-Z, fg and the ending signals
+// are taken by a thread of the console's own, one at a time: called before
+// the program starts a thread, so that every thread leaves them to it.
 void install_restore();
 void restore_now();
 

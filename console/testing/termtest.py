@@ -267,15 +267,19 @@ class Tmux:
         with open(path) as f:
             return f.read()
 
-    def line_mode(self):
-        """(icanon, echo) of the pane's terminal now, read from its tty
+    def tty_modes(self):
+        """termios.tcgetattr() of the pane's terminal now, read from its tty
         while the program runs or is stopped."""
         tty = self._tmux("display-message", "-p", "-t", "0", "#{pane_tty}").strip()
         fd = os.open(tty, os.O_RDONLY | os.O_NOCTTY | os.O_NONBLOCK)
         try:
-            lflag = termios.tcgetattr(fd)[3]
+            return termios.tcgetattr(fd)
         finally:
             os.close(fd)
+
+    def line_mode(self):
+        """(icanon, echo) of the pane's terminal now."""
+        lflag = self.tty_modes()[3]
         return bool(lflag & termios.ICANON), bool(lflag & termios.ECHO)
 
     def cursor(self):
