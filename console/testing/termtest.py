@@ -22,6 +22,7 @@ import shutil
 import signal
 import subprocess
 import sys
+import sysconfig
 import tempfile
 import termios
 import time
@@ -72,9 +73,13 @@ def base_env(extra=None):
 
 
 def faketime_lib():
-    """The libfaketime library, or None when it is not installed."""
+    """The libfaketime library, or None when it is not installed.  The
+    machine's own comes first: other CPUs' copies (for the emulated
+    builds) may be installed beside it."""
+    own = sysconfig.get_config_var("MULTIARCH") or ""
     found = sorted(glob.glob("/usr/lib/*/faketime/libfaketime.so.1") +
-                   glob.glob("/usr/lib/faketime/libfaketime.so.1"))
+                   glob.glob("/usr/lib/faketime/libfaketime.so.1"),
+                   key=lambda path: ("/%s/" % own not in path, path))
     return found[0] if found else None
 
 
