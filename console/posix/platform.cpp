@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "console.h"
+#include "pacing.h"
 #include "terminal.h"
 #include "text_cursor.h"
 
@@ -282,12 +283,8 @@ void discard_typed_input() { term::flush_typed_input(); }
 
 void sleep_ms(int ms) {
   if (ms <= 0) return;
-  long long now = monotonic_ns();
-  long long length = static_cast<long long>(ms) * 1000000LL;
-  // A wait that follows the last one closely is counted from that one's
-  // deadline, so the time spent drawing in between does not add up.
-  long long start = now - t_deadline_ns < length ? t_deadline_ns : now;
-  t_deadline_ns = start + length;
+  t_deadline_ns = pacing::next_deadline(monotonic_ns(), t_deadline_ns,
+                                        static_cast<long long>(ms) * 1000000LL);
   sleep_until(t_deadline_ns);
 }
 

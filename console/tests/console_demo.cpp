@@ -6,6 +6,8 @@
 //   console_demo ascii   clear, colours and cursor placement in ASCII text
 //                        within one window (for consoles that draw Hangul
 //                        one column wide)
+//   console_demo pace    a paced wait, "ready", a line read, five more
+//                        paced waits, "done"
 #include <cstring>
 #include <string>
 
@@ -77,6 +79,17 @@ int echo(con::Console& con) {
   return 0;
 }
 
+// The line read in between gives a test time to move the clock.
+int pace(con::Console& con) {
+  con.sleep_ms(50);
+  con.line("ready");
+  std::string line;
+  con.read_line(line, 100);
+  for (int i = 0; i < 5; ++i) con.sleep_ms(50);
+  con.line("done");
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -85,6 +98,7 @@ int main(int argc, char** argv) {
   if (std::strcmp(mode, "screen") == 0) return screen(con);
   if (std::strcmp(mode, "keys") == 0) return keys(con);
   if (std::strcmp(mode, "ascii") == 0) return ascii(con);
+  if (std::strcmp(mode, "pace") == 0) return pace(con);
   if (std::strcmp(mode, "lines") == 0) {
     con.line("ready");
     return echo(con);

@@ -81,6 +81,35 @@ class Terminal(unittest.TestCase):
                 self.assertRegex(stty, r"(?<!-)\becho\b")
 
 
+class Pacing(unittest.TestCase):
+    def test_a_clock_that_steps_back_stalls_no_wait(self):
+        # Paced waits count from the last one's deadline.  When the clock
+        # steps back an hour between two waits, that deadline lies an hour
+        # ahead: the next 50 ms wait must still take about 50 ms.
+        lib = termtest.faketime_lib()
+        if not lib or termtest.emulated():
+            self.skipTest("needs libfaketime and the POSIX build")
+        tmp = tempfile.TemporaryDirectory(prefix="console-clock-")
+        self.addCleanup(tmp.cleanup)
+        offset = os.path.join(tmp.name, "offset")
+        with open(offset, "w") as f:
+            f.write("+0\n")
+        env = termtest.base_env({"LD_PRELOAD": lib, "FAKETIME_TIMESTAMP_FILE": offset,
+                                 "FAKETIME_NO_CACHE": "1"})
+        p = subprocess.Popen([DEMO, "pace"], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                             env=env, bufsize=0)
+        self.addCleanup(p.kill)
+        self.assertEqual(p.stdout.readline(), b"ready\n")
+        with open(offset, "w") as f:
+            f.write("-3600\n")
+        try:
+            out, _ = p.communicate(b"go\n", timeout=30)
+        except subprocess.TimeoutExpired:
+            self.fail("the waits after the clock stepped back did not end")
+        self.assertEqual(out, b"done\n")
+        self.assertEqual(p.returncode, 0)
+
+
 class Pipe(unittest.TestCase):
     def test_utf8_in_and_out_without_escapes(self):
         status, out = run_demo("echo", "한글 ☆ é😀\n\xff\n".encode("utf-8") + b"\xff\xfe\n")

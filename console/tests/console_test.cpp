@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "console.h"
+#include "pacing.h"
 #include "platform.h"
 
 namespace {
@@ -357,6 +358,25 @@ TEST(Clock, SleepsAreRecordedNotSlept) {
   c->sleep_ms(2000);
   EXPECT_EQ(clock.sleeps(), (std::vector<int>{30, 2000}));
   EXPECT_EQ(c->now(), 1002);
+}
+
+// Every backend's waits end at these deadlines (times in any one unit).
+TEST(Clock, PacedDeadlines) {
+  struct Case {
+    const char* what;
+    long long now, last, length, deadline;
+  };
+  const Case cases[] = {
+      {"the first wait", 5000, 0, 30, 5030},
+      {"right after the last: from its deadline", 1010, 1000, 30, 1030},
+      {"drawing took less than the wait: still from the deadline", 1029, 1000, 30, 1030},
+      {"started a whole wait late: from now", 1030, 1000, 30, 1060},
+      {"clock stepped back an hour: the wait, from now", 1000, 3601000, 30, 1030},
+      {"clock stepped back a little: no longer than the wait", 990, 1000, 30, 1020},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(con::pacing::next_deadline(c.now, c.last, c.length), c.deadline) << c.what;
+  }
 }
 
 #ifndef _WIN32

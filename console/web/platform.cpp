@@ -23,6 +23,7 @@
 #include <string>
 
 #include "console.h"
+#include "pacing.h"
 #include "text_cursor.h"
 
 namespace con::platform {
@@ -114,9 +115,11 @@ long take_input(char* buf, std::size_t size, bool whole_line) {
   return static_cast<long>(n);
 }
 
-// The deadline the calling thread's last wait ended at, in milliseconds
+// The deadline the calling thread's last wait ended at, in microseconds
 // of the page's clock; 0 before its first wait.
-thread_local double t_deadline_ms = 0;
+thread_local long long t_deadline_us = 0;
+
+long long now_us() { return static_cast<long long>(emscripten_get_now() * 1000.0); }
 
 }  // namespace
 
@@ -279,18 +282,16 @@ Appended append_block(const char* path, std::string_view bytes) {
 
 void sleep_ms(int ms) {
   if (ms <= 0) return;
-  double now = emscripten_get_now();
-  // A wait that follows the last one closely is counted from that one's
-  // deadline, so the time spent drawing in between does not add up.
-  double start = now - t_deadline_ms < ms ? t_deadline_ms : now;
-  t_deadline_ms = start + ms;
+  long long now = now_us();
+  t_deadline_us = pacing::next_deadline(now, t_deadline_us, ms * 1000LL);
   // A futex wait keeps to the millisecond, where the C library's
   // clock_nanosleep would not; keys typed meanwhile wake it early, Ctrl-C
   // ends the program.
-  while ((now = emscripten_get_now()) < t_deadline_ms) {
+  while ((now = now_us()) < t_deadline_us) {
     std::uint32_t seen = g_ring.events.load();
     end_if_interrupted();
-    emscripten_futex_wait(&g_ring.events, seen, t_deadline_ms - now);
+    emscripten_futex_wait(&g_ring.events, seen,
+                          static_cast<double>(t_deadline_us - now) / 1000.0);
   }
 }
 

@@ -27,6 +27,7 @@
 
 #include "codepage.h"
 #include "console.h"
+#include "pacing.h"
 #include "platform.h"
 
 namespace con::platform {
@@ -607,16 +608,12 @@ void discard_typed_input() {
 
 // The deadline the calling thread's last wait ended at, in milliseconds
 // since the system started; 0 before its first wait.
-static thread_local ULONGLONG t_deadline_ms = 0;
+static thread_local long long t_deadline_ms = 0;
 
 void sleep_ms(int ms) {
   if (ms <= 0) return;
-  ULONGLONG now = GetTickCount64();
-  ULONGLONG length = static_cast<ULONGLONG>(ms);
-  // A wait that follows soon after the previous one ends ms after that
-  // deadline, so the time spent drawing in between does not add up.
-  ULONGLONG start = now - t_deadline_ms < length ? t_deadline_ms : now;
-  t_deadline_ms = start + length;
+  auto now = static_cast<long long>(GetTickCount64());
+  t_deadline_ms = pacing::next_deadline(now, t_deadline_ms, ms);
   // Sleep, not a wait with a timeout: the same call a sped-up test clock
   // speeds up.
   if (t_deadline_ms > now) Sleep(static_cast<DWORD>(t_deadline_ms - now));
