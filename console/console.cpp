@@ -11,6 +11,10 @@
 
 namespace con {
 
+bool is_blank(int c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
 // ---- clocks ---------------------------------------------------------------
 
 void RecordingClock::sleep_ms(int ms) {
@@ -52,10 +56,6 @@ class SystemClock : public Clock {
   std::time_t now() override { return std::time(nullptr); }
 };
 
-bool is_blank(int c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
 constexpr std::size_t kFlushAt = 64 * 1024;
 
 // The press-a-key line of the platform pause.
@@ -81,7 +81,7 @@ struct Console::Impl {
   std::size_t in_pos = 0;
   bool in_eof = false;
   bool skip_to_line_end = false;  // a discard met a line not yet all read
-  bool after_cr = false;          // the last byte read was a CR: an LF next is its
+  bool after_cr = false;          // the last byte read was a CR: an LF next ends no line
   bool line_start = true;         // the byte before in[0] ended a line
   std::size_t seen = 0;           // bytes of in[] a read has looked at
   std::unique_ptr<enc::Utf8ToCp949> in_conv;
@@ -108,8 +108,6 @@ struct Console::Impl {
   std::vector<std::string> grid;
   std::vector<std::vector<unsigned char>> grid_colors;
   int cur_color = kGray;
-  int cols = 100;
-  int rows = 32;
 
   std::mutex rand_mu;
   unsigned long rand_state = 1;
@@ -235,13 +233,12 @@ void Console::Impl::drop_rest_of_line() {
     in_pos = nl + 1;
     return;
   }
-  bool mid_line = true;
   in.clear();
   in_pos = 0;
   seen = 0;
   line_start = true;
   // The rest of a line that has not all arrived is dropped as it comes.
-  if (mid_line && !in_eof) skip_to_line_end = true;
+  if (!in_eof) skip_to_line_end = true;
 }
 
 void Console::Impl::ensure_row(int r) {
@@ -385,8 +382,6 @@ std::unique_ptr<Console> Console::memory(std::string input_cp949, Clock* clock,
   Impl& m = *c->impl_;
   m.memory = true;
   m.terminal = options.terminal;
-  m.cols = options.cols;
-  m.rows = options.rows;
   m.in = std::move(input_cp949);
   m.one_line_end(m.in);
   return c;
@@ -470,6 +465,17 @@ bool Console::input_ended() {
   return m.in_eof && m.in_pos >= m.in.size();
 }
 
+bool Console::input_over() {
+  std::lock_guard<std::mutex> lock(impl_->in_mu);
+  Impl& m = *impl_;
+  for (;;) {
+    int c = m.peek();
+    if (c == kEof) return true;
+    if (!is_blank(c)) return false;
+    m.next();
+  }
+}
+
 bool Console::read_number(int& value) {
   std::lock_guard<std::mutex> lock(impl_->in_mu);
   Impl& m = *impl_;
@@ -523,6 +529,23 @@ int Console::get_checkRange(const RangePrompt& form, std::string_view what, int 
     return form.refusal_value;
   }
   return input;
+}
+
+bool Console::ask_in_range(const RangePrompt& form, std::string_view what, int min,
+                           int max, int& value) {
+  value = get_checkRange(form, what, min, max);
+  // What get_checkRange gives when no number came at all: a typed 0, or
+  // the refusal when 0 lies outside the range.
+  int unanswered = min <= 0 && 0 <= max ? 0 : form.refusal_value;
+  return !(input_ended() && value == unanswered);
+}
+
+bool Console::ask_until_in_range(const RangePrompt& form, std::string_view what, int min,
+                                 int max, int& value) {
+  do {
+    if (!ask_in_range(form, what, min, max, value)) return false;
+  } while (value == form.refusal_value);
+  return true;
 }
 
 bool Console::read_yes_no() {
@@ -645,12 +668,8 @@ void Console::set_color(int attribute) {
 void Console::set_window_size(int cols, int rows) {
   std::lock_guard<std::mutex> lock(impl_->out_mu);
   Impl& m = *impl_;
-  if (!m.terminal) return;
-  if (m.memory) {
-    m.cols = cols;
-    m.rows = rows;
-    return;
-  }
+  // An in-memory screen has no window to resize.
+  if (!m.terminal || m.memory) return;
   platform::set_window_size(m.out, cols, rows);
 }
 

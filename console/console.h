@@ -9,6 +9,12 @@
 // One console per process (Console::process()).  Tests build their own over
 // in-memory input and output with Console::memory(), or over descriptors
 // of their own with Console::over_descriptors().
+//
+// Some names break this code's naming on purpose: OUT, PAUSE and
+// get_checkRange here, and in the programs Name_cheak, e_cnt and their
+// like.  They are the names the original programs gave these operations
+// and fields, kept so that each program still reads line by line against
+// its original; they are not slips to be tidied away.
 #pragma once
 
 #include <cstdarg>
@@ -23,6 +29,9 @@
 namespace con {
 
 constexpr int kEof = -1;
+
+// Blanks and line ends: what number and word reads skip.
+bool is_blank(int c);
 
 // Text attributes as the programs name them: foreground bits 1 blue,
 // 2 green, 4 red, 8 bright, on black.
@@ -76,8 +85,6 @@ struct MemoryOptions {
   // Behave as a terminal: clearing, cursor placement and colours act on an
   // in-memory screen (screen(), color_at()) instead of being ignored.
   bool terminal = false;
-  int cols = 100;
-  int rows = 32;
 };
 
 class Console {
@@ -115,6 +122,10 @@ class Console {
   void unget_char(int c);
   // True once input has ended and every byte has been read.
   bool input_ended();
+  // Skips blanks and line ends (as read_number would); true when nothing
+  // but them was left, so a menu can end as if its leaving item were
+  // chosen.
+  bool input_over();
 
   // Skips blanks, tabs and line ends, then reads an optionally signed
   // decimal number; the byte after it stays unread.  With no digits nothing
@@ -125,10 +136,21 @@ class Console {
   int read_menu_choice();
   // The program's range-checked prompt (see RangePrompt).
   int get_checkRange(const RangePrompt& form, std::string_view what, int min, int max);
+  // get_checkRange into value, for a prompt that must not take the end of
+  // input for an answer: false when input ended with the prompt
+  // unanswered (value is then what get_checkRange gives for no number).
+  bool ask_in_range(const RangePrompt& form, std::string_view what, int min, int max,
+                    int& value);
+  // Asks again while the answer is refused, until one is in range (true)
+  // or input ends (false).
+  bool ask_until_in_range(const RangePrompt& form, std::string_view what, int min,
+                          int max, int& value);
   // Discards typed-ahead input, then one byte without skipping blanks:
   // yes for "Y" or "y".  The rest of that line stays unread.
   bool read_yes_no();
-  // OUT, discard typed-ahead input, then wait for one line end (Enter).
+  // OUT, discard typed-ahead input, then wait for one line end (Enter):
+  // the programs' own pause, silent and line by line.  Compare
+  // platform_pause, the system's "press any key" pause.
   void PAUSE();
 
   // As fgets: at most size - 1 bytes, up to and including the line end when
@@ -159,7 +181,9 @@ class Console {
   void move_cursor(int x, int y);
   void set_color(int attribute);
   void set_window_size(int cols, int rows);
-  // Writes the platform's press-a-key line and waits for one key.
+  // Writes the platform's press-a-key line and waits for one key, any key,
+  // without Enter (on a pipe, the next byte typed after the line): the
+  // system's own pause.  Compare PAUSE, which waits for a whole line.
   void platform_pause();
   // One key, unechoed, without waiting for Enter; kEof at end of input.
   int get_key();

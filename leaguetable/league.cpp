@@ -37,21 +37,6 @@ int key_of(const team_record& team, int key) {
   }
 }
 
-bool is_blank(int c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-// Skips the blanks and line ends read_number would skip anyway; true when
-// nothing but them was left, so the menu can end as if 0 were chosen.
-bool input_over(con::Console& con) {
-  for (;;) {
-    int c = con.peek_char();
-    if (c == con::kEof) return true;
-    if (!is_blank(c)) return false;
-    con.get_char();
-  }
-}
-
 table initial_table() {
   return {{
       {"tottenham", 38, 23, 2, 13, 67, 39},
@@ -82,7 +67,8 @@ int disp_menu(con::Console& con) {
   con.line("----------------------------");
   con.write("> 번호 선택 : ");
   con.OUT();
-  if (input_over(con)) return 0;
+  // The end of input ends the table as if 0 were chosen.
+  if (con.input_over()) return 0;
   return con.read_menu_choice();
 }
 

@@ -24,17 +24,6 @@ void print_menu(con::Console& con) {
   con.write("\n");
 }
 
-// Asks again while the answer is refused.  False once input has ended: the
-// program has no exit entry, so that is its only way out.
-bool ask_until_accepted(con::Console& con, std::string_view label, int lo, int hi,
-                        int& value) {
-  while (value == -1) {
-    value = get_checkRange(con, label, lo, hi);
-    if (value == -1 && con.input_ended()) return false;
-  }
-  return true;
-}
-
 void draw_picture(con::Console& con, MatrixFill& m, const std::vector<Point>& cells) {
   for (const Point& p : cells) draw_fill_cell(con, m, p.x, p.y, '@');
   finish_drawing(con, m);
@@ -53,17 +42,15 @@ const std::array<FillEntry, 8> fill_names = {{
     {"지렁이(자율주행)", run_worm},
 }};
 
-int get_checkRange(con::Console& con, std::string_view label, int lo, int hi) {
-  return con.get_checkRange(kPromptForm, label, lo, hi);
-}
-
 void run_menu(con::Console& con, MatrixFill& m) {
   for (;;) {
     m.fill_choice = -1;
     m.matrix_n = -1;
     print_menu(con);
-    if (!ask_until_accepted(con, "방식 선택", 1, 8, m.fill_choice)) break;
-    if (!ask_until_accepted(con, "NxN 행렬의 N", 5, 20, m.matrix_n)) break;
+    // A refused answer is asked again.  The end of input is the program's
+    // only way out: it has no exit entry.
+    if (!con.ask_until_in_range(kPromptForm, "방식 선택", 1, 8, m.fill_choice)) break;
+    if (!con.ask_until_in_range(kPromptForm, "NxN 행렬의 N", 5, 20, m.matrix_n)) break;
     fill_names[m.fill_choice - 1].action(con, m, m.matrix_n);
   }
   con.OUT();

@@ -55,7 +55,6 @@ extern const std::array<FillEntry, 8> fill_names;
 
 // Runs cycles until input ends.
 void run_menu(con::Console& con, MatrixFill& m);
-int get_checkRange(con::Console& con, std::string_view label, int lo, int hi);
 
 // ---- the drawing frame (1-based console coordinates) -----------------
 void move_cursor(con::Console& con, int x, int y);

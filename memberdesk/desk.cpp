@@ -29,11 +29,6 @@ struct desk {
   int cnt = 0;  // members are members[0..cnt), in joining order
 };
 
-// Blanks and line ends, as the number and word reads skip them.
-bool is_blank(int c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
 // Keeps whole CP949 characters only: a lead byte whose trail byte was cut
 // off is dropped.
 std::string whole_characters(std::string word) {
@@ -51,28 +46,17 @@ bool matches(const member_record& member, const std::string& key) {
 bool read_field(con::Console& con, std::string& field, std::size_t max_bytes) {
   std::string word;
   if (!con.read_word(word, max_bytes)) return false;
-  for (int c = con.peek_char(); c != con::kEof && !is_blank(c); c = con.peek_char())
+  for (int c = con.peek_char(); c != con::kEof && !con::is_blank(c); c = con.peek_char())
     con.get_char();
   field = whole_characters(std::move(word));
   return true;
-}
-
-// Skips the blanks and line ends read_number would skip anyway; true when
-// nothing but them was left.
-bool input_over(con::Console& con) {
-  for (;;) {
-    int c = con.peek_char();
-    if (c == con::kEof) return true;
-    if (!is_blank(c)) return false;
-    con.get_char();
-  }
 }
 
 // A menu number (-1 for a line without one), or nothing once the input
 // has ended.
 std::optional<int> read_choice(con::Console& con) {
   con.OUT();
-  if (input_over(con)) return std::nullopt;
+  if (con.input_over()) return std::nullopt;
   return con.read_menu_choice();
 }
 

@@ -9,18 +9,12 @@ namespace {
 
 bool valid_month(int month) { return month >= 1 && month <= 12; }
 
-// The value get_checkRange gives when no number came at all: a typed 0,
-// or the refusal when 0 lies outside the range.
-int unread_value(const Edition& ed, int min, int max) {
-  return (min <= 0 && 0 <= max) ? 0 : ed.range.refusal_value;
-}
-
 // get_checkRange; `ended` tells that input ran out before a number came,
 // so the caller goes back to the menu, which then ends the program.
 int ask_in_range(con::Console& con, const Edition& ed, const char* what, int min, int max,
                  bool& ended) {
-  int value = con.get_checkRange(ed.range, what, min, max);
-  ended = con.input_ended() && value == unread_value(ed, min, max);
+  int value = 0;
+  ended = !con.ask_in_range(ed.range, what, min, max, value);
   return value;
 }
 

@@ -82,7 +82,7 @@ const char* ansi_cap(const char* name) {
 }
 
 std::string cap(const char* name) {
-  if (!g_caps.effects) return "";
+  if (!g_caps.out_tty) return "";
   if (g_caps.ansi) return ansi_cap(name);
   char* s = tigetstr(const_cast<char*>(name));
   // (char*)-1 is tigetstr's answer for a name that is no string capability.
@@ -149,7 +149,6 @@ void probe() {
   if (g_caps.out_tty) {
     int err = 0;
     if (*term != '\0' && setupterm(nullptr, STDOUT_FILENO, &err) == OK) {
-      g_caps.effects = true;
       g_caps.dumb = std::strcmp(term, "dumb") == 0;
       g_caps.color_count = tigetnum(const_cast<char*>("colors"));
       g_caps.colors = !g_caps.dumb && colors_wanted && g_caps.color_count > 0 &&
@@ -157,7 +156,6 @@ void probe() {
     } else {
       // No description (a name the database lacks, or no TERM at all):
       // nearly every terminal understands the usual ANSI sequences.
-      g_caps.effects = true;
       g_caps.ansi = true;
       g_caps.color_count = 8;
       g_caps.colors = colors_wanted;
@@ -389,7 +387,7 @@ std::string clear_string() {
 }
 
 std::string cursor_to(int row, int col) {
-  if (!g_caps.effects) return "";
+  if (!g_caps.out_tty) return "";
   if (g_caps.ansi) {
     return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(col + 1) + "H";
   }

@@ -8,12 +8,11 @@
 namespace con::term {
 
 struct Caps {
-  bool out_tty = false;
+  bool out_tty = false;  // control strings go out only to a terminal
   bool in_tty = false;
-  bool effects = false;  // control strings for an output terminal
-  bool ansi = false;     // no description for TERM: the common ANSI sequences
-  bool dumb = false;     // TERM=dumb: plain text
-  bool colors = false;   // colours allowed (not NO_COLOR, not dumb)
+  bool ansi = false;    // no description for TERM: the common ANSI sequences
+  bool dumb = false;    // TERM=dumb: plain text
+  bool colors = false;  // colours allowed (not NO_COLOR, not dumb)
   int color_count = 0;
   bool xterm_like = false;
 };

@@ -131,6 +131,57 @@ TEST(GetCheckRange, PromptShowsWhatAndBounds) {
   EXPECT_EQ(c->output(), "> NxN 행렬의 N(5-20) : ");
 }
 
+// A prompt that must not take the end of input for an answer.
+TEST(AskInRange, TheEndOfInputIsNoAnswer) {
+  struct Case {
+    const con::RangePrompt* form;
+    const char* input;
+    int min, max;
+    bool answered;
+    int value;
+  };
+  const Case cases[] = {
+      {&kRentcar, "4\n", 1, 6, true, 4},
+      {&kRentcar, "9\nmore\n", 1, 6, true, -1},  // refused, but input goes on
+      {&kRentcar, "", 1, 6, false, -1},
+      {&kRentcar, "9", 1, 6, false, -1},    // refused, and the input ends
+      {&kMeetroom, "", 0, 9999, false, 0},  // 0 in range, nothing typed
+      {&kMeetroom, "7", 0, 9999, true, 7},  // a last line without its end
+  };
+  for (const Case& tc : cases) {
+    auto c = console_with(tc.input);
+    int value = 99;
+    EXPECT_EQ(c->ask_in_range(*tc.form, "번호", tc.min, tc.max, value), tc.answered)
+        << tc.input;
+    EXPECT_EQ(value, tc.value) << tc.input;
+  }
+}
+
+TEST(AskInRange, AsksAgainUntilInRangeOrTheInputEnds) {
+  auto c = console_with("0\nabc\n21\n6\nnext\n");
+  int value = 0;
+  EXPECT_TRUE(c->ask_until_in_range(kMatrix, "N", 5, 20, value));
+  EXPECT_EQ(value, 6);
+  EXPECT_EQ(c->output(),
+            "> N(5-20) : @ 유효한 숫자가 아닙니다!\n"
+            "> N(5-20) : @ 유효한 숫자가 아닙니다!\n"
+            "> N(5-20) : @ 유효한 숫자가 아닙니다!\n"
+            "> N(5-20) : ");
+  EXPECT_EQ(rest(*c), "next\n");
+  auto d = console_with("abc\n");
+  EXPECT_FALSE(d->ask_until_in_range(kMatrix, "N", 5, 20, value));
+  EXPECT_EQ(value, -1);
+}
+
+TEST(InputOver, SkipsBlanksAndLineEndsOnly) {
+  auto c = console_with(" \n\t\r\n 3\n");
+  EXPECT_FALSE(c->input_over());
+  EXPECT_EQ(rest(*c), "3\n");
+  auto d = console_with(" \n\t\n");
+  EXPECT_TRUE(d->input_over());
+  EXPECT_TRUE(d->input_ended());
+}
+
 struct YesNoCase {
   const char* input;
   bool yes;

@@ -168,13 +168,12 @@ class ScreenClock : public con::Clock {
   std::time_t now() override { return 0; }
 };
 
-// A 100 by 32 terminal in memory over scripted input.
+// A terminal in memory over scripted input (the game asks for 100 by 32).
 struct Term {
   ScreenClock clock;
   std::unique_ptr<con::Console> con;
   explicit Term(std::string input) {
-    con = con::Console::memory(std::move(input), &clock,
-                               {.terminal = true, .cols = 100, .rows = 32});
+    con = con::Console::memory(std::move(input), &clock, {.terminal = true});
     clock.con = con.get();
   }
   std::vector<std::string> screen() const { return con->screen(); }
