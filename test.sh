@@ -14,6 +14,7 @@
 #                           lanes side by side (see `lanes` below)
 #   ./test.sh --one-by-one  every stage, one after another, in order
 #   ./test.sh STAGE...      only the stages named, in the order given
+#   ./test.sh lint FILE...  clang-tidy on those files only
 #   ./test.sh --list        the names of the stages
 #
 # Every stage runs even when an earlier one failed; the end shows each
@@ -23,6 +24,7 @@
 # part of the run.
 set -uo pipefail
 cd "$(dirname "$0")"
+. tests/package_lock.sh
 
 jobs=$(nproc)
 # Stages run in subshells, some side by side: each leaves its result line
@@ -50,7 +52,7 @@ stage() {
 }
 
 # install_missing [APT-OPTION...] PACKAGE...: installs the packages that are
-# not installed yet.
+# not installed yet, waiting while another apt or dpkg holds the lock.
 install_missing() {
   local options=() missing=() p sudo=""
   for p in "$@"; do
@@ -64,8 +66,9 @@ install_missing() {
   # Stages side by side take turns at installing.
   (
     flock 9
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${options[@]}" "${missing[@]}"
+    waiting_for_lock $sudo apt-get -o DPkg::Lock::Timeout=900 update -qq
+    waiting_for_lock $sudo env DEBIAN_FRONTEND=noninteractive \
+      apt-get -o DPkg::Lock::Timeout=900 install -y -qq "${options[@]}" "${missing[@]}"
   ) 9>"$work/apt.lock"
 }
 
@@ -159,11 +162,13 @@ clang_build() {
   ctest --test-dir build-clang --output-on-failure -j"$jobs" --timeout 600
 }
 
-# The C++ files tracked by git (every one under the tree when this is no git
-# checkout of its own), for the style gate.
+# The C++ files of the project, for the style gate: those git tracks and the
+# new ones it would track (not ignored), as they are in the working tree;
+# every one under the tree when this is no git checkout of its own.
 cxx_files() {
   if [ "$(git rev-parse --show-toplevel 2>/dev/null)" = "$(pwd -P)" ]; then
-    git ls-files -- '*.cpp' '*.h'
+    git ls-files --cached --others --exclude-standard -- '*.cpp' '*.h' |
+      sort -u | while IFS= read -r f; do [ ! -e "$f" ] || echo "$f"; done
   else
     find . -path './build*' -prune -o \( -name '*.cpp' -o -name '*.h' \) -print
   fi
@@ -189,14 +194,20 @@ format() {
 # clang-tidy with the checks of .clang-tidy over the main build's compile
 # commands, configured (not built) in build-lint/.  The commands are GCC's,
 # whose CP949 literals clang cannot make: for the checks the literals stay
-# UTF-8, which changes no finding.
+# UTF-8, which changes no finding.  With files named after the stage
+# (./test.sh lint console/console.cpp), only those: a header takes the
+# commands of a source file beside it.
+lint_files=()
 lint() {
   install_missing clang-tidy
   cmake -S . -B build-lint -DCMAKE_CXX_COMPILER=g++ -DCONSOLE_CONVERT_LITERALS=OFF \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
-  run-clang-tidy -quiet -j"$jobs" -p build-lint -extra-arg=-fexec-charset=UTF-8 \
-    "^$PWD/" >build-lint/clang-tidy.log 2>&1 || {
+  local run=(run-clang-tidy -quiet -j"$jobs" -p build-lint -extra-arg=-fexec-charset=UTF-8 "^$PWD/")
+  if ((${#lint_files[@]})); then
+    run=(xargs -0 -n1 -P"$jobs" clang-tidy --quiet -p build-lint --extra-arg=-fexec-charset=UTF-8)
+  fi
+  printf '%s\0' "${lint_files[@]}" | "${run[@]}" >build-lint/clang-tidy.log 2>&1 || {
     grep -E -A3 '(warning|error):' build-lint/clang-tidy.log | sed 's/\x1b\[[0-9;]*m//g'
     echo "lint: clang-tidy found the above (all of it in build-lint/clang-tidy.log)" >&2
     return 1
@@ -285,7 +296,7 @@ lanes=(
 )
 
 usage() {
-  echo "usage: ./test.sh [--list | --one-by-one | STAGE...]" >&2
+  echo "usage: ./test.sh [--list | --one-by-one | STAGE... | lint FILE...]" >&2
   echo "stages: ${stages[*]%%:*}" >&2
 }
 
@@ -343,6 +354,12 @@ else
       --one-by-one) selected=("${stages[@]}"); continue ;;
       -h|--help) usage; exit 0 ;;
     esac
+    # A file after the lint stage is one for it to lint.
+    if ((${#selected[@]})) && [ "${selected[-1]}" = lint:lint ] && [ -f "$arg" ] &&
+      ! entry_of "$arg" >/dev/null; then
+      lint_files+=("$arg")
+      continue
+    fi
     if ! found=$(entry_of "$arg"); then
       echo "./test.sh: no stage named '$arg'" >&2
       usage

@@ -10,6 +10,7 @@
 # PACKAGE_INSTALL=scratch skips the real installation.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. tests/package_lock.sh
 build=${1:-build}
 package=$(sed -n 's/^CMAKE_PROJECT_NAME:STATIC=//p' "$build/CMakeCache.txt")
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
@@ -47,7 +48,7 @@ fi
 
 if [ $real = yes ]; then
   echo "== dpkg -i"
-  $sudo dpkg -i "$deb"
+  waiting_for_lock $sudo dpkg -i "$deb"
   root=""
   man_w() { man -w "$@"; }
   manroot=""
@@ -90,7 +91,7 @@ grep -q '^사용법\|^요약\|^SYNOPSIS' <<<"$shown" || fail "man -l guessnum ha
 if [ $real = yes ]; then
   echo "== dpkg -r"
   files=$(dpkg-query -L "$package" | grep -v '^/usr$\|^/usr/bin$\|^/usr/share\(/doc\|/man\(/man[0-9]\)\?\)\?$\|^/\.$')
-  $sudo dpkg -r "$package"
+  waiting_for_lock $sudo dpkg -r "$package"
   status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
   case $status in
     "" | *not-installed) ;;
