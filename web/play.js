@@ -231,11 +231,24 @@ async function loadFont() {
   });
 }
 
-// play.html runs this script before xterm.js, so that the program starts
-// loading at once; the terminal is there once the page's scripts have run.
+// The terminal's script (xterm.js, preloaded by play.html) runs once the
+// program's module has run, so that the program's thread starts while the
+// terminal's script runs.
 function terminalLoaded() {
-  if (typeof Terminal !== 'undefined') return Promise.resolve();
-  return new Promise((resolve) => document.addEventListener('DOMContentLoaded', resolve, {once: true}));
+  return new Promise((resolve, reject) => {
+    const script = document.createElement('script');
+    script.src = 'xterm/xterm.js';
+    script.addEventListener('load', resolve);
+    script.addEventListener('error', () => reject(new Error('xterm/xterm.js did not load')));
+    const module = document.querySelector('script[src="programs.js"]');
+    if (module) {
+      const next = () => document.head.appendChild(script);
+      module.addEventListener('load', next);
+      module.addEventListener('error', next);
+    } else {
+      document.head.appendChild(script);
+    }
+  });
 }
 
 function openTerminal() {
