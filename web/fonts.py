@@ -16,10 +16,11 @@ screen, and the whole font is 1.5 MB, so it comes in two parts:
   adds, so the browser fetches one only when a character of it is first
   drawn: a name typed into addrbook, say.
 
-fonts.css declares them all as one family.  Files of earlier builds that are
-no longer part of it are removed from SITE/font.
+The site's style sheet (SITE/style.css) is STYLE followed by the faces that
+declare them all as one family: one request for both.  Files of earlier
+builds that are no longer part of it are removed from SITE/font.
 
-    fonts.py PACKAGE_DIR SITE_DIR FILE...
+    fonts.py PACKAGE_DIR SITE_DIR STYLE FILE...
 
 FILE: the sources (.cpp, .h: their string literals count) and the pages
 (anything else: all of its text counts).
@@ -92,7 +93,7 @@ def face(file, points):
 
 
 def main():
-    package, site, *files = sys.argv[1:]
+    package, site, style, *files = sys.argv[1:]
     wanted = printed_characters(files)
     with open(os.path.join(package, "unicode.json"), encoding="utf-8") as f:
         slice_names = [key.strip("[]") for key in json.load(f)]
@@ -128,9 +129,11 @@ def main():
         text.flavor = "woff2"
         text.save(os.path.join(font_dir, TEXT_FILE))
 
-    css = ("/* Made by web/fonts.py: the characters the programs and pages print, in the\n"
-           "   last file (preloaded); the package's files for everything else, each\n"
-           "   fetched when one of its characters is first drawn. */\n")
+    with open(style, encoding="utf-8") as f:
+        css = f.read()
+    css += ("\n/* The font, from web/fonts.py: the characters the programs and pages print,\n"
+            "   in the last file (preloaded); the package's files for everything else,\n"
+            "   each fetched when one of its characters is first drawn. */\n")
     written = {TEXT_FILE}
     # Each character in one face only; the files all map a few control
     # characters, which a terminal never draws.
@@ -149,7 +152,7 @@ def main():
     for old in os.listdir(font_dir):
         if old.endswith((".woff2", ".woff")) and old not in written:
             os.remove(os.path.join(font_dir, old))
-    with open(os.path.join(site, "fonts.css"), "w", encoding="utf-8") as f:
+    with open(os.path.join(site, "style.css"), "w", encoding="utf-8") as f:
         f.write(css)
     return 0
 

@@ -216,12 +216,12 @@ function ended(status) {
 }
 
 // The terminal measures its cells when it opens: the font's text file,
-// which holds every character the programs print (fonts.css, made by
-// web/fonts.py), must be there first.  The rest of the font comes in
-// slices, each fetched when one of its characters is first drawn (a name
-// typed in Hangul).  The terminal keeps each character's width as it first
-// measured it, which for a character whose slice was still on its way is
-// the width of a stand-in font: when a slice arrives, it measures again.
+// which holds every character the programs print (made by web/fonts.py),
+// must be there first.  The rest of the font comes in slices, each fetched
+// when one of its characters is first drawn (a name typed in Hangul).  The
+// terminal keeps each character's width as it first measured it, which for
+// a character whose slice was still on its way is the width of a stand-in
+// font: when a slice arrives, it measures again.
 async function loadFont() {
   await document.fonts.load(`15px '${kFontFamily}'`, 'W');
   document.fonts.addEventListener('loadingdone', (event) => {

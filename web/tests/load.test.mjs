@@ -47,9 +47,9 @@ function programTexts() {
   return texts;
 }
 
-// fonts.css's faces: file and the code points of its unicode-range.
+// The style sheet's faces: file and the code points of its unicode-range.
 function faces() {
-  const css = readFileSync(path.join(siteDir, 'fonts.css'), 'utf8');
+  const css = readFileSync(path.join(siteDir, 'style.css'), 'utf8');
   return [...css.matchAll(/url\(([^)]+)\)[^}]*unicode-range: ([^;]+);/g)].map(([, file, range]) => {
     const points = new Set();
     for (const part of range.split(',')) {
@@ -126,7 +126,7 @@ describe('web/serve.py', () => {
     try {
       for (const [file, type] of [['programs.wasm', 'application/wasm'],
                                   ['xterm/xterm.js', 'text/javascript'],
-                                  ['play.html', 'text/html'], ['fonts.css', 'text/css']]) {
+                                  ['play.html', 'text/html'], ['style.css', 'text/css']]) {
         const bytes = readFileSync(path.join(siteDir, file));
         const packed = await get(server.url + file, {'Accept-Encoding': 'gzip, deflate, br'});
         assert.equal(packed.status, 200);
