@@ -199,23 +199,8 @@ set(CPACK_NSIS_DISPLAY_NAME "한국어 콘솔 프로그램 ${PROJECT_VERSION}")
 set(CPACK_NSIS_MENU_FOLDER "한국어 콘솔 프로그램")
 set(CPACK_NSIS_README_ENTRY "읽어보기")
 set(CPACK_NSIS_UNINSTALL_ENTRY "한국어 콘솔 프로그램 제거")
-# Each program's Start-menu entry, named as the README's table names it.
-set(START_MENU_NAMES
-    meetroom "회의실 예약"
-    windowseat "레스토랑 창가석 예약"
-    windowseat7 "레스토랑 창가석 예약 (7이면 당첨)"
-    meetroom2 "회의실 예약 (개정판)"
-    rentcar "렌터카 예약"
-    cowfriend "소와 친해지기"
-    parkguide "주차 안내"
-    addrbook "주소록 입력"
-    leaguetable "EPL 순위표"
-    memberdesk "회원 관리"
-    matrixfill "행렬 채우기와 지렁이"
-    slotline "슬롯 게임"
-    guessnum "숫자 맞히기"
-    strcompare "문자열 비교 연습"
-    drills "급여 나누기와 별 찍기")
+# Each program's Start-menu entry, named as the README's table names it
+# (START_MENU_NAMES, in the top CMakeLists.txt).
 set(CPACK_NSIS_PROGRAM_ENTRIES "")
 set(CPACK_NSIS_DELETE_PROGRAM_ENTRIES "")
 while(START_MENU_NAMES)

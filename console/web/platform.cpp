@@ -31,10 +31,11 @@ namespace {
 
 // What is typed, from the page to the program.  The page writes data at
 // `head` and raises `events` after every change; the program takes data
-// at `tail`.  Both counters only grow (the position in `data` is the
-// counter modulo its size).  The page reads `raw` to know whether to
-// echo and edit lines, and `discards` to drop its half-typed line.  The
-// field offsets are known to the page (web/play.js): keep them in step.
+// at `tail` (which the page moves only to drop what was typed ahead, while
+// the program waits for it).  Both counters only grow (the position in
+// `data` is the counter modulo its size).  The page reads `raw` to know
+// whether to echo and edit lines.  The field offsets are known to the
+// page (web/play.js): keep them in step.
 constexpr std::uint32_t kRingSize = 1 << 16;
 struct InputRing {
   std::atomic<std::uint32_t> events{0};
@@ -42,7 +43,7 @@ struct InputRing {
   std::atomic<std::uint32_t> tail{0};
   std::atomic<std::uint32_t> ended{0};      // Ctrl-D at the start of a line
   std::atomic<std::uint32_t> raw{0};        // keys go to the program at once
-  std::atomic<std::uint32_t> discards{0};   // the page drops its line
+  std::atomic<std::uint32_t> discards{0};   // typed input dropped, times
   std::atomic<std::uint32_t> interrupt{0};  // Ctrl-C
   std::atomic<std::uint32_t> reading{0};    // the program waits for input
   std::atomic<std::uint32_t> writes{0};     // output handed to the page
@@ -76,11 +77,12 @@ bool colors_wanted() {
   return MAIN_THREAD_EM_ASM_INT({ return Module.webConsole.noColor() ? 0 : 1; }) != 0;
 }
 
-// Ctrl-C typed on the page ends the program at its next wait, the way
-// the interrupt signal ends it on a terminal: status 130, and the normal
-// end restores colours and cursor.
+// Ctrl-C typed on the page ends the program at its next wait, in
+// whichever thread waits, the way the interrupt signal ends it on a
+// terminal: at once, with status 130, running no destructors (a game's
+// other thread may still be running); the page resets colours and cursor.
 void end_if_interrupted() {
-  if (g_ring.interrupt.load() != 0) std::exit(130);
+  if (g_ring.interrupt.load() != 0) std::_Exit(130);
 }
 
 // Waits until the page has put something in the ring or ended the input;
@@ -255,14 +257,19 @@ std::string argument_to_cp949(std::string_view argument) {
 }
 
 void discard_typed_input() {
-  g_ring.tail.store(g_ring.head.load());
+  // What was typed ahead waits in the ring and, past what the ring holds
+  // (a long paste), on the page: the page drops both and its half-typed
+  // line, while this thread waits, so nothing slips in between and the
+  // rest of a long line never comes as lines of its own.
   g_ring.discards.fetch_add(1);
+  MAIN_THREAD_EM_ASM({ Module.webConsole.discard(); });
 }
 
 Appended append_block(const char* path, std::string_view bytes) {
   // The page keeps the file in the browser's storage, where it outlives
   // the page; it appends the whole block in one step or, when the storage
-  // is full, nothing, and answers with the reason (empty for none).
+  // is full, nothing, and answers with the reason in Korean (empty for
+  // none).
   char reason[256] = "";
   MAIN_THREAD_EM_ASM(
       {
@@ -274,8 +281,11 @@ Appended append_block(const char* path, std::string_view bytes) {
       },
       path, std::strlen(path), bytes.data(), bytes.size(), reason, sizeof reason);
   if (reason[0] == '\0') return Appended::kWhole;
-  std::string text = path + to_user_encoding(" 파일에 쓰지 못했습니다") + ": " + reason +
-                     "\n";
+  // As on the other systems: the program's name, what failed, and why.
+  char name[64] = "";
+  MAIN_THREAD_EM_ASM({ stringToUTF8(Module.thisProgram || "", $0, $1); }, name, sizeof name);
+  std::string text = (name[0] != '\0' ? std::string(name) + ": " : std::string()) + path +
+                     to_user_encoding(" 파일에 쓰지 못했습니다") + ": " + reason + "\n";
   std::fwrite(text.data(), 1, text.size(), stderr);
   return Appended::kNotWritten;
 }
