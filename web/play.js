@@ -290,6 +290,7 @@ function openTerminal() {
     convertEol: true,  // a line end starts the next line, as a tty's output does
     screenReaderMode: screenReaderBox.checked,
     theme: {background: '#000000', foreground: '#c0c0c0'},
+    allowProposedApi: true,  // the table of wide characters (term.unicode)
   });
   term.open(document.getElementById('terminal'));
   term.onData(onTyped);
@@ -542,7 +543,9 @@ async function isolate() {
   const reloads = Number(sessionStorage.getItem('isolationReloads') || 0);
   if (reloads >= 2) return false;
   sessionStorage.setItem('isolationReloads', String(reloads + 1));
-  location.reload();
+  // A new visit of the same address, not a reload: a reload may repeat
+  // how the last one was made, past the service worker.
+  location.replace(location.href);
   return true;
 }
 

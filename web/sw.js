@@ -77,11 +77,12 @@ async function answer(request) {
   return isolated(response);
 }
 
-// A page that revalidates its own copy sends If-Modified-Since, and a
-// 304 is no answer for the page (WebKit does this for a worker's script):
-// the file is asked for again, whole.
+// The browser's own cache is asked to revalidate, so a new build's files
+// never come from it.  A page that revalidates its own copy sends
+// If-Modified-Since, and a 304 is no answer for the page (WebKit does this
+// for a worker's script): the file is asked for again, whole.
 async function fromNetwork(request) {
-  const response = await fetch(request);
+  const response = await fetch(request, {cache: 'no-cache'});
   if (response.status !== 304) return response;
   return fetch(request.url, {cache: 'no-store', credentials: 'same-origin'});
 }

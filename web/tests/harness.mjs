@@ -20,10 +20,10 @@ const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
 
 // Starts a server on a free port; resolves to {url, stop}.  With
 // isolation false it is a plain static server that sends no headers.
-export function serve({isolation = true} = {}) {
+export function serve({isolation = true, dir = siteDir} = {}) {
   const args = isolation
-    ? [path.join(root, 'web/serve.py'), siteDir, '--port', '0', '--quiet']
-    : ['-u', '-c', PLAIN_SERVER, siteDir];
+    ? [path.join(root, 'web/serve.py'), dir, '--port', '0', '--quiet']
+    : ['-u', '-c', PLAIN_SERVER, dir];
   const child = spawn('python3', args, {stdio: ['ignore', 'pipe', 'inherit']});
   return new Promise((resolve, reject) => {
     let out = '';
@@ -37,7 +37,7 @@ export function serve({isolation = true} = {}) {
         resolve({
           url: m[0],
           stop: () => new Promise((done) => {
-            if (child.exitCode !== null) return done();
+            if (child.exitCode !== null || child.signalCode !== null) return done();
             child.on('exit', done);
             child.kill();
           }),
@@ -105,10 +105,18 @@ export async function waitForText(page, text, timeout = 10000) {
   }
 }
 
+// A desktop window, and a phone (the size of an iPhone 13) held upright
+// and sideways: a touch screen without a keyboard.
+export const DESKTOP = {width: 1100, height: 800};
+export const PHONE_PORTRAIT = {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true,
+                               hasTouch: true};
+export const PHONE_LANDSCAPE = {width: 844, height: 390, deviceScaleFactor: 3, isMobile: true,
+                                hasTouch: true, isLandscape: true};
+
 // Opens a program's page and waits until the program has started.
-export async function openProgram(browser, url, name, query = '') {
+export async function openProgram(browser, url, name, query = '', viewport = DESKTOP) {
   const page = await browser.newPage();
-  await page.setViewport({width: 1100, height: 800});
+  await page.setViewport(viewport);
   await page.goto(`${url}play.html?p=${name}${query}`);
   await page.waitForFunction(() => window.play && window.play.term);
   return page;

@@ -1,7 +1,7 @@
 // The page as a terminal: its line discipline (echo, Backspace over
-// Hangul, Enter, Ctrl-D, Ctrl-C and restart, paste), Hangul two cells
-// wide, focus, raw keys, colours as cell attributes, and pictures drawn
-// in place.
+// Hangul and emoji, Enter, Ctrl-D, Ctrl-C and restart, pastes and lines of
+// any length), Hangul two cells wide, every column in sight, focus, raw
+// keys, colours as cell attributes, and pictures drawn in place.
 import assert from 'node:assert/strict';
 import {describe, test} from 'node:test';
 
@@ -106,6 +106,97 @@ describe('the page as a terminal', () => {
     }
   });
 
+  // A paste of a megabyte is taken in time that grows with its length
+  // (it once took minutes), and its line reaches the program whole.
+  test('a paste of 1 MB in one line', {timeout: 120000}, async () => {
+    const page = await openProgram(site.browser, site.url, 'strcompare');
+    try {
+      await page.waitForFunction(() => window.play.waitingForInput());
+      await paste(page, 'a'.repeat(1 << 20) + '\nb\n');
+      await waitForText(page, 'b가 더 큽니다.', 60000);
+    } finally {
+      await page.close();
+    }
+  });
+
+  // As on a pipe: a line longer than the input ring is one wrong guess,
+  // not one guess for each ring's worth of it.
+  test('a line longer than the input ring is one line', {timeout: 120000}, async () => {
+    const page = await openProgram(site.browser, site.url, 'guessnum');
+    try {
+      await page.waitForFunction(() => window.play.waitingForInput());
+      await paste(page, '7'.repeat(1 << 20) + '\n');
+      await page.waitForFunction(() => window.play.waitingForInput(), {timeout: 60000});
+      await answer(page, '19');
+      assert.equal(await exitStatus(page), 0);
+      assert.match(await screen(page), /시도한 횟수는 2회 입니다\./);
+    } finally {
+      await page.close();
+    }
+  });
+
+  test('an emoji is echoed two cells wide, and Backspace erases both', async () => {
+    const page = await openProgram(site.browser, site.url, 'strcompare');
+    try {
+      await page.waitForFunction(() => window.play.waitingForInput());
+      // The terminal's table of wide characters comes after the first screen.
+      await page.waitForFunction(() => {
+        try {
+          return window.play.term.unicode.activeVersion !== '6';
+        } catch {
+          return true;  // a terminal without the table
+        }
+      });
+      await page.keyboard.type('😀a');
+      const at = S1.length + [...S1].filter((ch) => ch >= '가').length;
+      await page.waitForFunction((at) => window.play.term.buffer.active.cursorX === at + 3, {}, at);
+      assert.deepEqual([(await cell(page, 0, at)).chars, (await cell(page, 0, at)).width], ['😀', 2]);
+      assert.equal((await cell(page, 0, at + 2)).chars, 'a');
+      await page.keyboard.press('Backspace');
+      await page.keyboard.press('Backspace');
+      await page.waitForFunction((at) => window.play.term.buffer.active.cursorX === at, {}, at);
+      for (const x of [at, at + 1, at + 2]) assert.equal((await cell(page, 0, x)).chars.trim(), '');
+    } finally {
+      await page.close();
+    }
+  });
+
+  test('with scrollback, the scroll bar stands beside column 100, not on it', async () => {
+    const page = await openProgram(site.browser, site.url, 'drills');
+    try {
+      await answer(page, '38888 3');
+      await page.waitForFunction(() => window.play.term.buffer.active.baseY > 0);
+      const {bar, screenRight, lastCellLeft} = await page.evaluate(() => {
+        const rect = (s) => document.querySelector(s).getBoundingClientRect();
+        const screenBox = rect('#terminal .xterm-screen');
+        return {bar: rect('#terminal .scrollbar.vertical').left, screenRight: screenBox.right,
+                lastCellLeft: screenBox.left + screenBox.width * 98 / 100};
+      });
+      assert.ok(bar >= screenRight - 0.5,
+                `the scroll bar starts at ${bar} px, over the columns (${lastCellLeft} to ${screenRight})`);
+      // With room for it, the terminal keeps its full size, and a desktop
+      // shows no row of phone keys.
+      assert.equal(await page.evaluate(() => window.play.term.options.fontSize), 15);
+      assert.equal(await page.$eval('#keys', (keys) => getComputedStyle(keys).display), 'none');
+    } finally {
+      await page.close();
+    }
+  });
+
+  test('after a setting is ticked, keys go to the terminal', async () => {
+    const page = await openProgram(site.browser, site.url, 'guessnum');
+    try {
+      await page.waitForFunction(() => window.play.waitingForInput());
+      await page.click('#no-color');
+      await page.keyboard.type('19');
+      await page.keyboard.press('Enter');
+      await waitForText(page, '정답입니다!');
+      await page.click('#no-color');
+    } finally {
+      await page.close();
+    }
+  });
+
   test('Ctrl-D at the start of a line ends the input', async () => {
     const page = await openProgram(site.browser, site.url, 'guessnum');
     try {
@@ -139,6 +230,35 @@ describe('the page as a terminal', () => {
       await page.close();
     }
   });
+
+  // Ctrl-C at any moment ends the program as on a terminal: in a game
+  // whose second thread is running, and in a picture paced by sleeps.
+  for (const [name, start, during] of [
+    ['slotline', ['1'], '='.repeat(25)],
+    ['matrixfill', ['7', '10'], '@'],
+  ]) {
+    test(`Ctrl-C while ${name} runs: status 130, no error, and it starts again`, async () => {
+      const page = await openProgram(site.browser, site.url, name);
+      try {
+        for (const line of start) await answer(page, line);
+        await waitForText(page, during);
+        await ctrl(page, 'KeyC');
+        assert.equal(await exitStatus(page), 130);
+        // What the stopped threads might still say never reaches the page.
+        await new Promise((r) => setTimeout(r, 1500));
+        const shown = await screen(page);
+        assert.doesNotMatch(shown, /worker sent an error|Aborted|RuntimeError/);
+        assert.match(shown, /\^C/);
+        await Promise.all([page.waitForNavigation(), page.click('#restart')]);
+        await page.waitForFunction(() => window.play && window.play.term);
+        await page.waitForFunction(() => window.play.waitingForInput());
+        await ctrl(page, 'KeyC');
+        assert.equal(await exitStatus(page), 130);
+      } finally {
+        await page.close();
+      }
+    });
+  }
 
   test('slotline: five columns stopped with the space bar, raw and unechoed', async () => {
     const page = await openProgram(site.browser, site.url, 'slotline');
