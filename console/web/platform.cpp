@@ -283,7 +283,8 @@ Appended append_block(const char* path, std::string_view bytes) {
   if (reason[0] == '\0') return Appended::kWhole;
   // As on the other systems: the program's name, what failed, and why.
   char name[64] = "";
-  MAIN_THREAD_EM_ASM({ stringToUTF8(Module.thisProgram || "", $0, $1); }, name, sizeof name);
+  MAIN_THREAD_EM_ASM({ stringToUTF8(Module.thisProgram || "", $0, $1); }, name,
+                     sizeof name);
   std::string text = (name[0] != '\0' ? std::string(name) + ": " : std::string()) + path +
                      to_user_encoding(" 파일에 쓰지 못했습니다") + ": " + reason + "\n";
   std::fwrite(text.data(), 1, text.size(), stderr);
