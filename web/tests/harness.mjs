@@ -58,11 +58,29 @@ with http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler) as s:
     s.serve_forever()
 `;
 
-// Debian's Chromium, headless, with a profile of its own that is removed
-// again by close().  Nothing is fetched from outside the machine.
-// A time zone, when given, is the browser's own (TZ).
-export async function launch({timezone = null} = {}) {
+// Debian's Chromium (or Firefox ESR, driven over WebDriver BiDi),
+// headless, with a profile of its own that is removed again by close().
+// Nothing is fetched from outside the machine.  A time zone, when given,
+// is the browser's own (TZ).
+export async function launch({timezone = null, engine = 'chromium'} = {}) {
   const profile = mkdtempSync(path.join(tmpdir(), 'web-test-profile-'));
+  if (engine === 'firefox') {
+    const browser = await puppeteer.launch({
+      browser: 'firefox',
+      protocol: 'webDriverBiDi',
+      executablePath: process.env.FIREFOX || '/usr/bin/firefox-esr',
+      headless: true,
+      userDataDir: profile,
+      env: timezone ? {...process.env, TZ: timezone} : process.env,
+      extraPrefsFirefox: {'browser.shell.checkDefaultBrowser': false,
+                          'datareporting.policy.dataSubmissionEnabled': false},
+    });
+    const close = async () => {
+      await browser.close();
+      rmSync(profile, {recursive: true, force: true});
+    };
+    return {browser, close};
+  }
   const browser = await puppeteer.launch({
     executablePath: chromium,
     headless: true,
@@ -180,14 +198,14 @@ export async function saveScreenshot(page, name) {
 // A served site and a browser for the tests of one file (or describe
 // block): started before them, stopped after them.  The fields are there
 // once the tests run.
-export function siteInBrowser(options = {}) {
+export function siteInBrowser(options = {}, engine = 'chromium') {
   const site = {url: null, browser: null};
   let server = null;
   let closeBrowser = null;
   before(async () => {
     server = await serve(options);
     site.url = server.url;
-    const launched = await launch();
+    const launched = await launch({engine});
     site.browser = launched.browser;
     closeBrowser = launched.close;
   });

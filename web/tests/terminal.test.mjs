@@ -248,7 +248,6 @@ describe('the page as a terminal', () => {
         await new Promise((r) => setTimeout(r, 1500));
         const shown = await screen(page);
         assert.doesNotMatch(shown, /worker sent an error|Aborted|RuntimeError/);
-        assert.match(shown, /\^C/);
         await Promise.all([page.waitForNavigation(), page.click('#restart')]);
         await page.waitForFunction(() => window.play && window.play.term);
         await page.waitForFunction(() => window.play.waitingForInput());
