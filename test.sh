@@ -6,7 +6,7 @@
 # and libc++, and a short fuzz run of the console's input reader and text
 # conversion; then the Windows build, cross-compiled with MinGW-w64 and
 # tested under wine, with its installer; last the web site, built with
-# Emscripten and tested in headless Chromium.  Safe to run again; a fresh
+# Emscripten and tested in Chromium, Firefox and WebKit.  Safe to run again; a fresh
 # machine needs nothing else.
 #
 #   ./test.sh               every stage (what CI runs): the packages, the
@@ -247,15 +247,17 @@ windows() {
   tests/windows_installer.sh build-win
 }
 
-# The web site: emscripten and Debian's Chromium (never a browser of its
-# own download) when missing, the npm packages from the lock file, the
-# site built in build-web/, and the browser tests (web/tests/) in headless
-# Chromium, which save a screenshot per program in build-web/screenshots/.
+# The web site: emscripten and Debian's browsers (Chromium, Firefox ESR,
+# and WebKit's WebDriver under Xvfb; never a browser of its own download)
+# when missing, the npm packages from the lock file, the site built in
+# build-web/, and the browser tests (web/tests/), which save screenshots
+# (each program on a desktop and on a phone) in build-web/screenshots/.
 # The tests start and stop their own servers and browsers.
 web() {
   local npm=()
   command -v npm >/dev/null || npm=(npm)
-  install_missing --no-install-recommends emscripten chromium python3-fonttools "${npm[@]}"
+  install_missing --no-install-recommends emscripten chromium firefox-esr webkit2gtk-driver \
+                  xvfb xauth python3-fonttools "${npm[@]}"
   (cd web && npm ci --no-audit --no-fund)
   emcmake cmake -S . -B build-web
   cmake --build build-web -j"$jobs"
