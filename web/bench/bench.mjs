@@ -116,7 +116,9 @@ async function firstVisitBytes(browser, url) {
   const total = before.reduce((sum, f) => sum + f.bytes, 0);
   console.log(`  ${'all'.padEnd(50)} ${kb(total).padStart(10)}`);
   if (after.length > 0) {
-    console.log(`  after it: ${after.map((f) => `${name(f)} (${kb(f.bytes)})`).join(', ')}`);
+    // The service worker keeping the site, a slice of the font, ...
+    const rest = after.reduce((sum, f) => sum + f.bytes, 0);
+    console.log(`  in the second after it: ${after.length} more files, ${kb(rest)}`);
   }
   return shown;
 }
@@ -163,10 +165,9 @@ async function paste(browser, url) {
   const page = await openProgram(browser, url, 'strcompare');
   await page.waitForFunction(() => window.play.waitingForInput());
   await page.evaluate(() => {
-    window.longTasks = {total: 0, last: performance.now(), list: []};
+    window.longTasks = {last: performance.now(), list: []};
     new PerformanceObserver((list) => {
       for (const task of list.getEntries()) {
-        window.longTasks.total += task.duration;
         window.longTasks.list.push([task.startTime, task.startTime + task.duration]);
         window.longTasks.last = Math.max(window.longTasks.last, task.startTime + task.duration);
       }
@@ -188,11 +189,15 @@ async function paste(browser, url) {
     const seen = await within(page.evaluate(() => {
       const [from, to] = window.pasteAt;
       const tasks = window.longTasks;
-      // The paste's own task, when the observer did not count it.
-      const counted = tasks.list.some(([a, b]) => a <= from + 1 && b >= to - 1);
+      // The long tasks from the paste on (the task that hands the page the
+      // bench's text starts before it), and the paste's own task when the
+      // observer did not count it.
+      const since = tasks.list.filter(([, end]) => end > from);
+      const counted = since.some(([a, b]) => a <= from + 1 && b >= to - 1);
       return {
         quiet: performance.now() - tasks.last,
-        blocked: tasks.total + (counted ? 0 : to - from),
+        blocked: since.reduce((sum, [a, b]) => sum + (b - Math.max(a, from)), 0) +
+                 (counted ? 0 : to - from),
         took: Math.max(tasks.last, to) - from,
       };
     }), Math.max(left, 0));
