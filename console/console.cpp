@@ -61,6 +61,36 @@ constexpr std::size_t kFlushAt = 64 * 1024;
 // The press-a-key line of the platform pause.
 constexpr const char* kPauseLine = "계속하려면 아무 키나 누르십시오 . . . ";
 
+// A control byte other than the line end and the tab, which are all the
+// programs' own texts hold: one that came from input (a typed name a
+// listing repeats, a line of a piped file).
+bool typed_control(char ch) {
+  auto c = static_cast<unsigned char>(ch);
+  return (c < 0x20 && c != '\n' && c != '\t') || c == 0x7F;
+}
+
+// Text as a terminal must receive it: a typed control byte would act as a
+// command there (ESC starts a sequence that retitles the window, or one
+// left open swallows the text after it), so it is shown the way the
+// terminal's own echo and `cat -v` show it: ^[ for ESC, ^G for BEL, ^?
+// for DEL.  The programs keep the bytes as typed, and a pipe or a file
+// gets them unchanged; this is only how a terminal shows them.  Either
+// text itself, or `shown` holding the visible form.
+std::string_view visible(std::string_view text, std::string& shown) {
+  if (std::none_of(text.begin(), text.end(), typed_control)) return text;
+  shown.clear();
+  shown.reserve(text.size() + 16);
+  for (char ch : text) {
+    if (typed_control(ch)) {
+      shown += '^';
+      shown += static_cast<char>(static_cast<unsigned char>(ch) ^ 0x40);
+    } else {
+      shown += ch;
+    }
+  }
+  return shown;
+}
+
 }  // namespace
 
 // ---- the console's state --------------------------------------------------
@@ -277,6 +307,11 @@ void Console::Impl::grid_put(std::string_view cp949) {
 }
 
 void Console::Impl::emit_text(std::string_view cp949) {
+  // Every text a program writes passes here, and none of the console's own
+  // control strings does: typed control bytes are made visible here, once,
+  // for every program and every backend.
+  std::string shown;
+  if (terminal) cp949 = visible(cp949, shown);
   if (memory) {
     out.append(cp949);
     if (terminal) grid_put(cp949);

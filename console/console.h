@@ -83,7 +83,8 @@ struct RangePrompt {
 
 struct MemoryOptions {
   // Behave as a terminal: clearing, cursor placement and colours act on an
-  // in-memory screen (screen(), color_at()) instead of being ignored.
+  // in-memory screen (screen(), color_at()) instead of being ignored, and
+  // typed control bytes are written as a terminal gets them (^[).
   bool terminal = false;
 };
 
@@ -107,6 +108,9 @@ class Console {
   Console& operator=(const Console&) = delete;
 
   // ---- writing (CP949 text) -------------------------------------------
+  // On a terminal a control byte other than the line end and the tab, which
+  // only typed text holds, is shown as the terminal's echo shows it (^[ for
+  // ESC), never obeyed; on a pipe or a file every byte goes out as written.
   void write(std::string_view text);  // plain write (printf of the text)
   void line(std::string_view text);   // line write (puts): text, then "\n"
   void print(const char* format, ...) __attribute__((format(printf, 2, 3)));

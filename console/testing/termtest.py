@@ -287,6 +287,10 @@ class Tmux:
         lflag = self.tty_modes()[3]
         return bool(lflag & termios.ICANON), bool(lflag & termios.ECHO)
 
+    def title(self):
+        """The pane's title, as the program's output may have set it."""
+        return self._tmux("display-message", "-p", "-t", "0", "#{pane_title}")
+
     def cursor(self):
         """(x, y, visible) of the pane's cursor."""
         out = self._tmux("display-message", "-p", "-t", "0",

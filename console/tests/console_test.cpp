@@ -402,6 +402,27 @@ TEST(Screen, ClearCursorAndColourActOnATerminalOnly) {
   EXPECT_TRUE(p->screen().empty());
 }
 
+TEST(Screen, TypedControlBytesAreShownOnATerminalAndKeptElsewhere) {
+  // A name typed with the sequence that retitles a terminal's window, then
+  // written back whole, and cut to nine bytes (where it would stay open
+  // and swallow what follows), with the programs' own line end and tab.
+  const std::string typed = "\x1b]2;PWNED\x07";
+  auto t = con::Console::memory(typed + "\n", nullptr, {.terminal = true});
+  std::string name;
+  ASSERT_TRUE(t->read_line(name, 100));
+  EXPECT_EQ(name, typed);  // what the program keeps is what was typed
+  t->print("이름 : %s\n\t%s|", name.c_str(), name.substr(0, 9).c_str());
+  t->write(std::string("\x7f\r\b\0", 4));
+  EXPECT_EQ(t->output(), std::string("이름 : ^[]2;PWNED^G\n\t^[]2;PWNED|^?^M^H^@"));
+  EXPECT_EQ(t->screen()[0], "이름 : ^[]2;PWNED^G");
+
+  // On a pipe or a file every byte goes out as written.
+  auto p = console_with(typed + "\n");
+  ASSERT_TRUE(p->read_line(name, 100));
+  p->print("이름 : %s\n", name.c_str());
+  EXPECT_EQ(p->output(), "이름 : " + typed + "\n");
+}
+
 TEST(Clock, SleepsAreRecordedNotSlept) {
   con::RecordingClock clock(1000);
   auto c = con::Console::memory("", &clock);
