@@ -15,10 +15,11 @@ set(PACKAGE_MAINTAINER
     CACHE STRING "Maintainer named in the package")
 option(CONSOLE_MAN_PAGES "Generate manual pages with help2man" ON)
 
-# Games are in manual section 6, the other programs in section 1.
-set(GAME_PROGRAMS cowfriend slotline guessnum matrixfill)
-set(OTHER_PROGRAMS meetroom windowseat windowseat7 meetroom2 rentcar
-    parkguide addrbook leaguetable memberdesk drills strcompare)
+# The programs of this build, each with its manual section and Start-menu
+# entry, come from the table (cmake/programs.cmake).
+set(installed_programs ${BUILT_PROGRAMS})
+list(LENGTH installed_programs program_count)
+count_words(${program_count} PROGRAM_COUNT_WORD PROGRAM_COUNT_KOREAN)
 
 set(BIN_DIR ${CMAKE_INSTALL_BINDIR})
 set(DOC_DIR ${CMAKE_INSTALL_DOCDIR})
@@ -31,12 +32,6 @@ else()
   set(DOC_DIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/${PROJECT_NAME})
 endif()
 
-set(installed_programs)
-foreach(name ${GAME_PROGRAMS} ${OTHER_PROGRAMS})
-  if(TARGET ${name})
-    list(APPEND installed_programs ${name})
-  endif()
-endforeach()
 install(TARGETS ${installed_programs} RUNTIME DESTINATION ${BIN_DIR})
 if(WIN32)
   # Windows opens a .txt file in Notepad: the README and the licence go as
@@ -120,11 +115,7 @@ if(make_pages)
   file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/man)
   choose_man_locale()
   foreach(name ${installed_programs})
-    if(name IN_LIST GAME_PROGRAMS)
-      add_man_page(${name} 6)
-    else()
-      add_man_page(${name} 1)
-    endif()
+    add_man_page(${name} ${PROGRAM_${name}_SECTION})
   endforeach()
   get_property(pages GLOBAL PROPERTY MAN_PAGES)
   add_custom_target(man_pages ALL DEPENDS ${pages})
@@ -160,13 +151,16 @@ if(NOT WIN32 AND GZIP)
   set(PACKAGE_NAME ${PROJECT_NAME})
   set(PACKAGE_VERSION ${PROJECT_VERSION})
   release_date(PACKAGE_DATE)
+  string(TOLOWER "${PROGRAM_COUNT_WORD}" program_count_word)
   configure_file(${CMAKE_SOURCE_DIR}/cmake/debian/changelog.in
                  ${CMAKE_BINARY_DIR}/debian/changelog @ONLY)
+  configure_file(${CMAKE_SOURCE_DIR}/cmake/debian/copyright.in
+                 ${CMAKE_BINARY_DIR}/debian/copyright @ONLY)
   add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/debian/changelog.gz
     COMMAND ${GZIP} -9nkf ${CMAKE_BINARY_DIR}/debian/changelog
     DEPENDS ${CMAKE_BINARY_DIR}/debian/changelog VERBATIM)
   add_custom_target(debian_changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/debian/changelog.gz)
-  install(FILES ${CMAKE_SOURCE_DIR}/cmake/debian/copyright
+  install(FILES ${CMAKE_BINARY_DIR}/debian/copyright
                 ${CMAKE_BINARY_DIR}/debian/changelog.gz
           DESTINATION ${DOC_DIR})
 endif()
@@ -199,19 +193,16 @@ set(CPACK_NSIS_DISPLAY_NAME "한국어 콘솔 프로그램 ${PROJECT_VERSION}")
 set(CPACK_NSIS_MENU_FOLDER "한국어 콘솔 프로그램")
 set(CPACK_NSIS_README_ENTRY "읽어보기")
 set(CPACK_NSIS_UNINSTALL_ENTRY "한국어 콘솔 프로그램 제거")
-# Each program's Start-menu entry, named as the README's table names it
-# (START_MENU_NAMES, in the top CMakeLists.txt).
+# Each program's Start-menu entry, named by its row in the table.
 set(CPACK_NSIS_PROGRAM_ENTRIES "")
 set(CPACK_NSIS_DELETE_PROGRAM_ENTRIES "")
-while(START_MENU_NAMES)
-  list(POP_FRONT START_MENU_NAMES name label)
-  if(name IN_LIST installed_programs)
-    string(APPEND CPACK_NSIS_PROGRAM_ENTRIES
-           "  CreateShortCut \"\${MENU_FOLDER}\\${label}.lnk\" \"$INSTDIR\\${name}.exe\"\n")
-    string(APPEND CPACK_NSIS_DELETE_PROGRAM_ENTRIES
-           "  Delete \"\${MENU_FOLDER}\\${label}.lnk\"\n")
-  endif()
-endwhile()
+foreach(name ${installed_programs})
+  set(label "${PROGRAM_${name}_START_MENU}")
+  string(APPEND CPACK_NSIS_PROGRAM_ENTRIES
+         "  CreateShortCut \"\${MENU_FOLDER}\\${label}.lnk\" \"$INSTDIR\\${name}.exe\"\n")
+  string(APPEND CPACK_NSIS_DELETE_PROGRAM_ENTRIES
+         "  Delete \"\${MENU_FOLDER}\\${label}.lnk\"\n")
+endforeach()
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${PACKAGE_MAINTAINER}")
@@ -220,7 +211,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # dpkg-shlibdeps works the dependencies out from the binaries.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # CPack puts the summary above this as the synopsis line.
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Fifteen small interactive programs for a text terminal, all in Korean:
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${PROGRAM_COUNT_WORD} small interactive programs for a text terminal, all in Korean:
 a cow friendship game, a slot-line game, a number guessing game, a matrix
 fill-order viewer with a self-steering worm, five editions of a booking
 desk (meeting room, restaurant window seat, rent-a-car), parking guidance,
