@@ -1,15 +1,13 @@
 """Every program answers its command line: --help, --version, and one line
 on standard error for anything else; without arguments it runs as always.
-Programs that are not built yet are skipped."""
+Every program of the table is checked; one that is not built fails."""
 import os
 import unicodedata
 import unittest
 
 import termtest
 
-PROGRAMS = ["meetroom", "windowseat", "windowseat7", "meetroom2", "rentcar",
-            "cowfriend", "parkguide", "addrbook", "leaguetable", "memberdesk",
-            "matrixfill", "slotline", "drills", "guessnum", "strcompare"]
+PROGRAMS = termtest.program_names()
 
 PACKAGE = os.environ.get("PROJECT_NAME", "korean-console-programs")
 VERSION = os.environ["PROJECT_VERSION"]
@@ -22,11 +20,9 @@ def columns(line):
 
 class CommandLine(unittest.TestCase):
     def each_program(self, check):
-        built = [name for name in PROGRAMS if os.path.exists(termtest.program(name))]
-        if not built:
-            self.skipTest("no program is built")
-        for name in built:
+        for name in PROGRAMS:
             with self.subTest(program=name):
+                termtest.require_built(name)
                 check(name)
 
     def answer(self, name, *args):

@@ -7,16 +7,10 @@ import unittest
 
 import termtest
 
-# Program, its input with LF line ends.
-CASES = [
-    ("addrbook", "2\nkim\n01012345678\nkim@x.kr\n\nlee\n010-1234-5678\n01098765432\n"
-                 "lee@y.kr\nnote\n"),
-    ("guessnum", "abc\n30\n10\n\n19\n"),
-    ("meetroom", "1\n1001\n1234\n2\n1001\n1234\n3\n2024\n5\n17\n4\n2024\n5\n17\n9\nx\n0\n\n"),
-    ("strcompare", "abc\nabd\n\n"),
-    ("memberdesk", "1\n1\nkim01 kim 27 m 01012345678\n2\n2\n1\n0\n"),
-    ("drills", "13502\n4\n\n"),
-]
+# Program, its input with LF line ends ("crlf_input" in its folder's
+# tests/program_checks.json).
+CASES = [(p["name"], p["checks"]["crlf_input"]) for p in termtest.programs()
+         if "crlf_input" in p["checks"]]
 
 
 class CrLf(unittest.TestCase):
@@ -36,8 +30,7 @@ class CrLf(unittest.TestCase):
     def test_cr_lf_is_one_line_end(self):
         for name, stdin in CASES:
             with self.subTest(program=name):
-                if not os.path.exists(termtest.program(name)):
-                    self.skipTest("%s is not built" % name)
+                termtest.require_built(name)
                 lf, lf_book = self.run_in_folder(name, stdin)
                 crlf, crlf_book = self.run_in_folder(name, stdin.replace("\n", "\r\n"))
                 self.assertEqual(crlf.status, lf.status)
@@ -49,7 +42,7 @@ class CrLf(unittest.TestCase):
             self.skipTest("addrbook is not built")
         # Fed with CR LF, no field takes a line end and none shifts: only
         # the phone number typed with hyphens is refused.
-        r, book = self.run_in_folder("addrbook", CASES[0][1].replace("\n", "\r\n"))
+        r, book = self.run_in_folder("addrbook", dict(CASES)["addrbook"].replace("\n", "\r\n"))
         self.assertEqual(r.status, 0)
         self.assertEqual(r.out.count("잘못 입력하셨습니다."), 1, r)
         self.assertEqual(book.decode(),

@@ -4,8 +4,7 @@ Whatever arrives (letters, signs, 100 KB lines, bytes that are not UTF-8,
 NUL bytes), a program must not crash, hang, spin or write terminal control
 sequences to a pipe; at the end of input it ends within a few seconds with
 the status its contract gives (0; the address book 1 only when memory ran
-out).  Programs that are not built yet are skipped, so the test grows with
-the project.
+out).  Every program of the table is checked; one that is not built fails.
 """
 import os
 import shutil
@@ -15,12 +14,10 @@ import unittest
 
 import termtest
 
-PROGRAMS = ["meetroom", "windowseat", "windowseat7", "meetroom2", "rentcar",
-            "cowfriend", "parkguide", "addrbook", "leaguetable", "memberdesk",
-            "matrixfill", "slotline", "drills", "guessnum", "strcompare"]
+PROGRAMS = termtest.program_names()
 
 # Programs that wait between screens run with the clock sped up.
-PACED = {"cowfriend": 50, "matrixfill": 50, "slotline": 50}
+PACED = {p["name"]: 50 for p in termtest.programs() if p["checks"].get("paced")}
 
 OUT_OF_MEMORY = "메모리가 부족합니다!"
 
@@ -63,10 +60,6 @@ def junk_stream():
     return b"\r\n".join(lines[:3]) + b"\n" + b"\n".join(lines[3:]) + b"\n@@@"
 
 
-def present(name):
-    return os.path.exists(termtest.program(name))
-
-
 def cp949_locale(directory):
     """Environment of a Korean CP949 locale built into DIRECTORY, or None
     when this machine cannot build one."""
@@ -106,8 +99,7 @@ class JunkInput(unittest.TestCase):
     def each_program(self, check):
         for name in PROGRAMS:
             with self.subTest(program=name):
-                if not present(name):
-                    self.skipTest("%s is not built" % name)
+                termtest.require_built(name)
                 check(name)
 
     def test_empty_input(self):

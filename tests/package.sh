@@ -31,9 +31,17 @@ dpkg-deb -f "$deb" Description | sed -n 1p
 echo "== lintian"
 lintian --fail-on error --info "$deb" || fail "lintian reports errors"
 
-# The pages the package holds, as NAME SECTION pairs.
-pages=$(dpkg-deb -c "$deb" | sed -n 's|.*/share/man/man\([0-9]\)/\([^/]*\)\.[0-9]\.gz$|\2 \1|p')
-[ "$(echo "$pages" | wc -l)" -eq 15 ] || fail "expected 15 manual pages, found: $pages"
+# The pages the package holds, as NAME SECTION pairs: one for each program
+# of the table (the build's programs.json), in the section its row names.
+contents=$(dpkg-deb -c "$deb")
+pages=$(sed -n 's|.*/share/man/man\([0-9]\)/\([^/]*\)\.[0-9]\.gz$|\2 \1|p' <<<"$contents" | sort)
+listed=$(python3 -c 'import json, sys
+for p in json.load(open(sys.argv[1], encoding="utf-8")): print(p["name"], p["section"])' \
+  "$build/programs.json" | sort)
+[ "$pages" = "$listed" ] || fail "the manual pages are not those of the programs: $(diff <(echo "$listed") <(echo "$pages"))"
+for name in $(cut -d' ' -f1 <<<"$listed"); do
+  grep -q " \./usr/bin/$name\$" <<<"$contents" || fail "the package lacks /usr/bin/$name"
+done
 
 sudo=""
 [ "$(id -u)" = 0 ] || sudo=sudo

@@ -8,9 +8,10 @@ SIGTERM and SIGHUP, the terminal must echo again, read whole lines
 (canonical mode), show the cursor and write in the default colours.  The
 last two are read from the screen: text typed after the program ended is
 echoed by the terminal, and must appear, uncoloured.
-Programs that are not built yet are skipped.
+Every program of the table is checked; one that is not built fails.  How
+each one ends normally and where a signal meets it are told by its
+folder's tests/program_checks.json.
 """
-import os
 import re
 import signal
 import tempfile
@@ -20,61 +21,29 @@ import unittest
 import termtest
 from junk_input_e2e import junk_stream
 
-PROGRAMS = ["meetroom", "windowseat", "windowseat7", "meetroom2", "rentcar",
-            "cowfriend", "parkguide", "addrbook", "leaguetable", "memberdesk",
-            "matrixfill", "slotline", "drills", "guessnum", "strcompare"]
+PROGRAMS = termtest.program_names()
+CHECKS = {p["name"]: p["checks"] for p in termtest.programs()}
 
 EXIT_TIMEOUT = termtest.HANG
 
-MENU = "번호 선택 : "
-# Each step waits for a text on the screen, then types a line (or, for
-# "q", a key).  After the last step the program may still wait for a key:
-# Enter is pressed until it ends.
-NORMAL_END = {
-    "meetroom": [(MENU, "0\n")],
-    "windowseat": [(MENU, "0\n")],
-    "windowseat7": [(MENU, "0\n")],
-    "meetroom2": [(MENU, "0\n")],
-    "rentcar": [(MENU, "0\n")],
-    "parkguide": [("번호 입력 : ", "5\n")],
-    "addrbook": [("입력 수 : ", "0\n")],
-    "leaguetable": [(MENU, "0\n")],
-    "memberdesk": [(MENU, "0\n")],
-    "slotline": [("난이도 선택 <1~7> : ", "1\n"), ("<space bar>", "q")],
-    "drills": [("월급을 입력하세요 : ", "13502\n"), ("숫자 입력 : ", "3\n")],
-    "guessnum": [("숫자 입력(1부터 30까지) :", "30\n10\n19\n")],
-    "strcompare": [("첫 번째 비교할 문자열 입력 : ", "abc\n"),
-                   ("두 번째 비교할 문자열 입력 : ", "abd\n")],
-    # cowfriend: a name, "y" to confirm it, then answers until the story ends.
-    "cowfriend": [("사용할 이름을 적어봐", None), (">>", "철수\n"),
-                  ("맞아? (y/n)", None), (">>", "y\n")],
-}
-# Lines typed again and again after the steps, until the program ends.
-KEEP_TYPING = {"cowfriend": "1\n"}
+# "normal_end": each step waits for a text on the screen, then types a line
+# (or, for "q", a key).  After the last step the program may still wait
+# for a key: Enter ("keep_typing": that line) is pressed until it ends.  A
+# program without one (matrixfill) has no way out but an interrupt.
+NORMAL_END = {name: c["normal_end"] for name, c in CHECKS.items() if "normal_end" in c}
+KEEP_TYPING = {name: c["keep_typing"] for name, c in CHECKS.items() if "keep_typing" in c}
 
-# Where each program stands when a signal arrives: the steps that take it
-# there, and the text that shows it is there.  Raw keys (slotline, the
-# key-press pause of drills and strcompare), colours (cowfriend), cursor
-# placement during an animation (matrixfill), and the Enter pause of
-# meetroom.
-SIGNAL_POINT = {
-    "slotline": ([("난이도 선택 <1~7> : ", "1\n")], "<space bar>"),
-    "cowfriend": ([], "사용할 이름을 적어봐"),
-    "strcompare": ([("첫 번째 비교할 문자열 입력 : ", "abc\n"),
-                    ("두 번째 비교할 문자열 입력 : ", "abd\n")], "계속하려면"),
-    "drills": ([("월급을 입력하세요 : ", "13502\n"), ("숫자 입력 : ", "3\n")], "계속하려면"),
-    "matrixfill": ([("방식 선택(1-8) : ", "1\n"), ("N(5-20) : ", "20\n")], "@ @"),
-    "meetroom": ([(MENU, "0\n")], None),
-}
+# "signal_point": where each program stands when a signal arrives: the
+# steps that take it there, and the text that shows it is there: raw keys,
+# a key-press pause, colours, cursor placement during an animation, an
+# Enter pause.
+SIGNAL_POINT = {name: (c["signal_point"]["steps"], c["signal_point"]["shown"])
+                for name, c in CHECKS.items() if "signal_point" in c}
 # Paced programs run with the clock sped up for a normal end, so their
 # waits take moments.
-PACED = {"cowfriend", "matrixfill", "slotline"}
+PACED = {name for name, c in CHECKS.items() if c.get("paced")}
 
 SGR = re.compile(r"\x1b\[([0-9;:]*)m")
-
-
-def present(name):
-    return os.path.exists(termtest.program(name))
 
 
 def command(name, fast, stdin=None):
@@ -181,8 +150,7 @@ class TerminalSafety(unittest.TestCase):
                          "%s left colours or attributes set: %r" % (what, row))
 
     def start(self, name, fast, stdin=None):
-        if not present(name):
-            self.skipTest("%s is not built" % name)
+        termtest.require_built(name)
         # A directory of its own: the address book writes book.txt there.
         cwd = tempfile.TemporaryDirectory(prefix="tty-%s-" % name)
         self.addCleanup(cwd.cleanup)
@@ -196,7 +164,7 @@ class TerminalSafety(unittest.TestCase):
     def test_normal_end(self):
         for name in PROGRAMS:
             if name not in NORMAL_END:
-                continue  # matrixfill has no way out but an interrupt
+                continue  # no way out but an interrupt
             with self.subTest(program=name):
                 with self.start(name, fast=name in PACED) as t:
                     self.play(t, NORMAL_END[name])

@@ -3,14 +3,14 @@
 # the cross build directory, it is checked to be a 64-bit installer that
 # asks for no elevation, run silently (/S), and what it installed is
 # checked: the programs and the README (text with CR LF line ends) in the
-# user's own programs folder, one Start-menu entry per program named as
-# the README's table names it, and the uninstaller registered with Windows.
+# user's own programs folder, every program of the table of programs with
+# the Start-menu entry its row names (the build's programs.json), and the
+# uninstaller registered with Windows.
 # Then the uninstaller, run silently, must leave nothing behind.
 #
 #   tests/windows_installer.sh BUILD_DIR     (WINEPREFIX set, wineserver up)
 set -euo pipefail
 build=$(cd "${1:?usage: windows_installer.sh BUILD_DIR}" && pwd)
-source_dir=$(cd "$(dirname "$0")/.." && pwd)
 : "${WINEPREFIX:?WINEPREFIX must name the wine prefix}"
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\korean-console-programs'
 folder="한국어 콘솔 프로그램"
@@ -43,8 +43,11 @@ installer=$(ls "$build"/korean-console-programs-*-win64.exe)
 file "$installer" | grep -q 'PE32+ executable.*x86-64' || fail "not a 64-bit installer: $(file "$installer")"
 grep -aq 'level="asInvoker"' "$installer" || fail "the installer asks for elevation"
 
-programs=$(cd "$build/bin" && ls ./*.exe | sed 's|^\./||; s|\.exe$||' | sort)
-[ -n "$programs" ] || fail "no programs built"
+# NAME<tab>Start-menu entry, a line per program of the table.
+programs=$(python3 -c 'import json, sys
+for p in json.load(open(sys.argv[1], encoding="utf-8")): print(p["name"] + "\t" + p["start_menu"])' \
+  "$build/programs.json")
+[ -n "$programs" ] || fail "no programs listed in $build/programs.json"
 install_dir="$(profile_dir LOCALAPPDATA)/Programs/korean-console-programs"
 menu="$(profile_dir APPDATA)/Microsoft/Windows/Start Menu/Programs/$folder"
 
@@ -55,13 +58,10 @@ if [ -e "$install_dir/uninstall.exe" ]; then
 fi
 
 wine "$installer" /S
-for name in $programs; do
+while IFS=$'\t' read -r name label; do
   [ -f "$install_dir/$name.exe" ] || fail "$name.exe not installed"
-  # The README's table row: | `name` | Start-menu entry | what it is |
-  label=$(sed -n "s/^| \`$name\` | \([^|]*\) |.*/\1/p" "$source_dir/README.md" | sed 's/ *$//')
-  [ -n "$label" ] || fail "the README's table names no Start-menu entry for $name"
   [ -f "$menu/$label.lnk" ] || fail "no Start-menu entry '$label' for $name: $(ls "$menu")"
-done
+done <<<"$programs"
 [ "$(ls "$menu" | wc -l)" -eq "$(($(echo "$programs" | wc -l) + 2))" ] ||
   fail "the Start menu holds other entries than the programs, the README and the uninstaller: $(ls "$menu")"
 [ -f "$menu/읽어보기.lnk" ] || fail "no Start-menu entry for the README"

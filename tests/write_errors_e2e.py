@@ -9,21 +9,10 @@ import unittest
 
 import termtest
 
-# Programs with input that brings each to its end at once.
-CASES = [
-    ("guessnum", "19\n"),
-    ("strcompare", "a\nb\n\n"),
-    ("memberdesk", "0\n"),
-    ("addrbook", "0\n"),
-    ("meetroom", "0\n\n"),
-    ("drills", "1\n1\n\n"),
-]
-
-
-def built(test, name):
-    """Skips the case of a program this build does not have."""
-    if not os.path.exists(termtest.program(name)):
-        test.skipTest("%s is not built" % name)
+# Programs with input that brings each to its end at once ("quick_end" in
+# its folder's tests/program_checks.json).
+CASES = [(p["name"], p["checks"]["quick_end"]) for p in termtest.programs()
+         if "quick_end" in p["checks"]]
 
 
 def run_into(name, stdin, stdout, cwd):
@@ -38,7 +27,7 @@ class WriteErrors(unittest.TestCase):
         for name, stdin in CASES:
             with self.subTest(program=name), tempfile.TemporaryDirectory() as cwd, \
                     open("/dev/full", "wb") as full:
-                built(self, name)
+                termtest.require_built(name)
                 status, err = run_into(name, stdin, full, cwd)
                 self.assertEqual(status, 1)
                 lines = err.splitlines()
@@ -49,7 +38,7 @@ class WriteErrors(unittest.TestCase):
     def test_a_closed_pipe_ends_the_program_as_a_filter(self):
         for name, stdin in CASES:
             with self.subTest(program=name), tempfile.TemporaryDirectory() as cwd:
-                built(self, name)
+                termtest.require_built(name)
                 r, w = os.pipe()
                 os.close(r)
                 with open(w, "wb") as closed:

@@ -15,6 +15,7 @@ In a cross build the programs run through an emulator: RUN_WITH names it
 tests of a POSIX terminal, which are skipped there.
 """
 import glob
+import json
 import os
 import re
 import shlex
@@ -43,6 +44,45 @@ HANG = 120
 
 def program(name):
     return os.path.join(BIN_DIR, name + EXE_SUFFIX)
+
+
+PROGRAMS_FILE = os.environ.get("PROGRAMS_FILE",
+                               os.path.join(BIN_DIR, os.pardir, "programs.json"))
+
+
+def programs():
+    """The programs of this build, in the order of their table
+    (cmake/programs.cmake), as the build lists them in its programs.json:
+    each a dict of its row (name, folder, sources, section, start_menu,
+    summary), with "checks": what the checks over every program need to
+    know of it (how it ends normally, where a signal may meet it, ...),
+    from tests/program_checks.json in its folder, {} when that says
+    nothing."""
+    with open(PROGRAMS_FILE, encoding="utf-8") as f:
+        listed = json.load(f)
+    folders = {}
+    for p in listed:
+        folder = p["folder"]
+        if folder not in folders:
+            path = os.path.join(folder, "tests", "program_checks.json")
+            folders[folder] = {}
+            if os.path.exists(path):
+                with open(path, encoding="utf-8") as f:
+                    folders[folder] = json.load(f)
+        p["checks"] = folders[folder].get(p["name"], {})
+    return listed
+
+
+def program_names():
+    return [p["name"] for p in programs()]
+
+
+def require_built(name):
+    """Fails, never skips, when a program the table lists is not built: a
+    check over every program must not pass by leaving one out."""
+    if not os.path.exists(program(name)):
+        raise AssertionError("%s is listed in the table of programs but not built (%s)"
+                             % (name, program(name)))
 
 
 def command(path, *args):

@@ -12,22 +12,15 @@ import {describe, test} from 'node:test';
 
 import {execFileSync} from 'node:child_process';
 
-import {answer, assertRowsInOrder, exitStatus, launch, openProgram, root, saveScreenshot, screen,
-        serve, siteDir, siteInBrowser, waitForText} from './harness.mjs';
+import {answer, assertRowsInOrder, buildDir, exitStatus, launch, openProgram, root,
+        saveScreenshot, screen, serve, siteDir, siteInBrowser, waitForText} from './harness.mjs';
 
 const G = '숫자 입력(1부터 30까지) :';
-const PROGRAMS = ['guessnum', 'strcompare', 'drills', 'meetroom', 'windowseat', 'windowseat7',
-                  'meetroom2', 'rentcar', 'cowfriend', 'parkguide', 'addrbook', 'leaguetable',
-                  'memberdesk', 'matrixfill', 'slotline'];
-// Each program's name in Korean, as the README's table gives it.
-const NAMES = {
-  meetroom: '회의실 예약', windowseat: '레스토랑 창가석 예약',
-  windowseat7: '레스토랑 창가석 예약 (7이면 당첨)', meetroom2: '회의실 예약 (개정판)',
-  rentcar: '렌터카 예약', cowfriend: '소와 친해지기', parkguide: '주차 안내', addrbook: '주소록 입력',
-  leaguetable: 'EPL 순위표', memberdesk: '회원 관리', matrixfill: '행렬 채우기와 지렁이',
-  slotline: '슬롯 게임', guessnum: '숫자 맞히기', strcompare: '문자열 비교 연습',
-  drills: '급여 나누기와 별 찍기',
-};
+// Every program of the table (cmake/programs.cmake), as the build lists
+// them, and its name in Korean (its Start-menu name).
+const TABLE = JSON.parse(readFileSync(path.join(buildDir, 'programs.json'), 'utf8'));
+const PROGRAMS = TABLE.map((p) => p.name);
+const NAMES = Object.fromEntries(TABLE.map((p) => [p.name, p.start_menu]));
 const ENTRIES = ['2', '홍길동', '010-1234-5678', '01012345678', 'hong@mail.com', '친구',
                  '김 철수', '01098765432', 'kim@x.kr', ''];
 const BLOCKS = '\nname [0] : 홍길동\nphone[0] : 01012345678\n' +
@@ -38,7 +31,7 @@ const BLOCKS = '\nname [0] : 홍길동\nphone[0] : 01012345678\n' +
 describe('the site', () => {
   const site = siteInBrowser();
 
-  test('the index lists the fifteen programs, each with its description', async () => {
+  test('the index lists every program of the table, each with its description', async () => {
     const page = await site.browser.newPage();
     try {
       await page.goto(site.url);
@@ -93,6 +86,19 @@ describe('the site', () => {
       assert.equal(ico, 200);
     } finally {
       await page.close();
+    }
+  });
+
+  test('every program of the table starts on its page', async () => {
+    for (const name of PROGRAMS) {
+      const page = await openProgram(site.browser, site.url, name);
+      try {
+        // Every program's first screen speaks Korean.
+        const shown = await waitForText(page, /[가-힣]/, 20000);
+        assert.doesNotMatch(shown, /그런 프로그램은 없습니다/, name);
+      } finally {
+        await page.close();
+      }
     }
   });
 
