@@ -90,16 +90,20 @@ describe('the site', () => {
   });
 
   test('every program of the table starts on its page', async () => {
-    for (const name of PROGRAMS) {
-      const page = await openProgram(site.browser, site.url, name);
-      try {
-        // Every program's first screen speaks Korean.
-        const shown = await waitForText(page, /[가-힣]/, 20000);
-        assert.doesNotMatch(shown, /그런 프로그램은 없습니다/, name);
-      } finally {
-        await page.close();
+    // Four pages at a time.
+    const waiting = [...PROGRAMS];
+    await Promise.all([0, 1, 2, 3].map(async () => {
+      for (let name = waiting.shift(); name; name = waiting.shift()) {
+        const page = await openProgram(site.browser, site.url, name);
+        try {
+          // Every program's first screen speaks Korean.
+          const shown = await waitForText(page, /[가-힣]/, 30000);
+          assert.doesNotMatch(shown, /그런 프로그램은 없습니다/, name);
+        } finally {
+          await page.close();
+        }
       }
-    }
+    }));
   });
 
   test('a name that is no program is answered on the page', async () => {
