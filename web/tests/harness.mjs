@@ -3,7 +3,7 @@
 // Debian's Chromium driven headless with puppeteer-core, and reading the
 // terminal's screen back from its buffer.
 import {spawn} from 'node:child_process';
-import {mkdirSync, mkdtempSync, rmSync} from 'node:fs';
+import {mkdirSync, mkdtempSync, readFileSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
@@ -16,6 +16,9 @@ export const root = path.resolve(here, '../..');
 export const buildDir = process.env.WEB_BUILD_DIR || path.join(root, 'build-web');
 export const siteDir = path.join(buildDir, 'site');
 export const shotDir = path.join(buildDir, 'screenshots');
+// Every program of the table (cmake/programs.cmake) as the build lists
+// them, each a row: name, start_menu (its Korean name), summary, ...
+export const programs = JSON.parse(readFileSync(path.join(buildDir, 'programs.json'), 'utf8'));
 const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
 
 // Starts a server on a free port; resolves to {url, stop}.  With

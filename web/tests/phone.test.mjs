@@ -9,11 +9,10 @@ import assert from 'node:assert/strict';
 import {describe, test} from 'node:test';
 
 import {PHONE_LANDSCAPE, PHONE_PORTRAIT, answer, assertRowsInOrder, exitStatus, openProgram,
-        saveScreenshot, screen, siteInBrowser, waitForText} from './harness.mjs';
+        programs, saveScreenshot, screen, siteInBrowser, waitForText} from './harness.mjs';
 
-const PROGRAMS = ['guessnum', 'strcompare', 'drills', 'meetroom', 'windowseat', 'windowseat7',
-                  'meetroom2', 'rentcar', 'cowfriend', 'parkguide', 'addrbook', 'leaguetable',
-                  'memberdesk', 'matrixfill', 'slotline'];
+// Every program of the table (cmake/programs.cmake).
+const PROGRAMS = programs.map((p) => p.name);
 
 // Where the terminal's screen, its last column and the typed row stand,
 // against the page and what is in sight of it.

@@ -12,15 +12,13 @@ import {describe, test} from 'node:test';
 
 import {execFileSync} from 'node:child_process';
 
-import {answer, assertRowsInOrder, buildDir, exitStatus, launch, openProgram, root,
+import {answer, assertRowsInOrder, exitStatus, launch, openProgram, programs, root,
         saveScreenshot, screen, serve, siteDir, siteInBrowser, waitForText} from './harness.mjs';
 
 const G = '숫자 입력(1부터 30까지) :';
-// Every program of the table (cmake/programs.cmake), as the build lists
-// them, and its name in Korean (its Start-menu name).
-const TABLE = JSON.parse(readFileSync(path.join(buildDir, 'programs.json'), 'utf8'));
-const PROGRAMS = TABLE.map((p) => p.name);
-const NAMES = Object.fromEntries(TABLE.map((p) => [p.name, p.start_menu]));
+// Every program of the table, and its name in Korean (its Start-menu name).
+const PROGRAMS = programs.map((p) => p.name);
+const NAMES = Object.fromEntries(programs.map((p) => [p.name, p.start_menu]));
 const ENTRIES = ['2', '홍길동', '010-1234-5678', '01012345678', 'hong@mail.com', '친구',
                  '김 철수', '01098765432', 'kim@x.kr', ''];
 const BLOCKS = '\nname [0] : 홍길동\nphone[0] : 01012345678\n' +
