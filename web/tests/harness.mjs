@@ -11,6 +11,8 @@ import {after, before} from 'node:test';
 
 import puppeteer from 'puppeteer-core';
 
+import {launchWebKit} from './webkit.mjs';
+
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const root = path.resolve(here, '../..');
 export const buildDir = process.env.WEB_BUILD_DIR || path.join(root, 'build-web');
@@ -61,11 +63,13 @@ with http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler) as s:
     s.serve_forever()
 `;
 
-// Debian's Chromium (or Firefox ESR, driven over WebDriver BiDi),
-// headless, with a profile of its own that is removed again by close().
-// Nothing is fetched from outside the machine.  A time zone, when given,
-// is the browser's own (TZ).
-export async function launch({timezone = null, engine = 'chromium'} = {}) {
+// Debian's Chromium (or Firefox ESR, driven over WebDriver BiDi, or
+// WebKitGTK through its WebDriver: webkit.mjs), headless, with a profile
+// of its own that is removed again by close().  Nothing is fetched from
+// outside the machine.  A time zone, when given, is the browser's own
+// (TZ); env adds to the browser's environment.
+export async function launch({timezone = null, engine = 'chromium', env = {}} = {}) {
+  if (engine === 'webkit') return launchWebKit({env: timezone ? {...env, TZ: timezone} : env});
   const profile = mkdtempSync(path.join(tmpdir(), 'web-test-profile-'));
   if (engine === 'firefox') {
     const browser = await puppeteer.launch({
@@ -201,14 +205,14 @@ export async function saveScreenshot(page, name) {
 // A served site and a browser for the tests of one file (or describe
 // block): started before them, stopped after them.  The fields are there
 // once the tests run.
-export function siteInBrowser(options = {}, engine = 'chromium') {
+export function siteInBrowser(options = {}, engine = 'chromium', env = {}) {
   const site = {url: null, browser: null};
   let server = null;
   let closeBrowser = null;
   before(async () => {
     server = await serve(options);
     site.url = server.url;
-    const launched = await launch({engine});
+    const launched = await launch({engine, env});
     site.browser = launched.browser;
     closeBrowser = launched.close;
   });
