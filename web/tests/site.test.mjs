@@ -312,9 +312,10 @@ describe('offline, after a first visit', () => {
       // it takes over once the site's pages are closed, and drops what the
       // old one kept.
       await page.reload();
-      await page.waitForFunction(async () =>
-        (await navigator.serviceWorker.getRegistration()).waiting !== null,
-      {timeout: 30000, polling: 200});
+      await page.waitForFunction(async (kept) =>
+        (await navigator.serviceWorker.getRegistration()).waiting !== null ||
+        !(await caches.keys()).includes(kept),
+      {timeout: 30000, polling: 200}, kept);
       await page.close();
       page = await browser.newPage();
       await page.goto(`${server.url}LICENSE.txt`);
