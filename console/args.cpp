@@ -88,9 +88,10 @@ std::string refusal_after(std::string_view name) {
          " --help'로 보십시오.\n";
 }
 
-// The refusal for a console that takes text in its own form: all of it
-// CP949, the argument converted from the system's encoding.
-bool refuse_on_console(std::string_view name, std::string_view argument) {
+// The refusal for a standard error the backend writes itself (Windows: a
+// console takes UTF-16, a pipe the user's encoding with "\n" line ends):
+// all of it CP949, the argument converted from the system's encoding.
+bool refuse_through_backend(std::string_view name, std::string_view argument) {
   return platform::write_error_line(
       refusal_before(name) + shown_argument(platform::argument_to_cp949(argument)) +
       refusal_after(name));
@@ -119,7 +120,7 @@ int answer_args(Console& con, const ProgramHelp& help, int argc, const char* con
       con.OUT();
       return 0;
     case ArgsAction::kRefuse:
-      if (error_out != stderr || !refuse_on_console(help.name, reading.offending)) {
+      if (error_out != stderr || !refuse_through_backend(help.name, reading.offending)) {
         write_unbuffered(error_out, refusal_line(help.name, reading.offending));
       }
       return 2;

@@ -149,14 +149,15 @@ Appended append_block(const char* path, std::string_view bytes);
 // not shared with the shell that started it.  The program then waits for
 // a key first, so its last screen can be read.
 bool console_closes_at_end();
-// Writes a CP949 line to standard error through the console's own text
-// path and returns true, when standard error is a console that needs one
-// (Windows: UTF-16).  False, having written nothing, elsewhere: the caller
-// writes bytes in the user's encoding.
+// Writes a CP949 line to standard error and returns true, where the
+// backend writes standard error itself (Windows: UTF-16 on a console, the
+// user's encoding with "\n" line ends elsewhere).  False, having written
+// nothing, elsewhere: the caller writes bytes in the user's encoding.
 bool write_error_line(std::string_view cp949);
 // A command-line argument, which arrives in the system's encoding (the
 // locale's codeset, the ANSI code page), as CP949; characters CP949 lacks
-// become "?".
+// become "?".  Windows takes an argument of the process's own command line
+// from its UTF-16 form, in which nothing is lost.
 std::string argument_to_cp949(std::string_view argument);
 
 // ---- the system -----------------------------------------------------------

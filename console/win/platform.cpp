@@ -8,17 +8,28 @@
 // console has.  Pipes and files carry the user's encoding: CP949 unchanged
 // when the ANSI code page is 949, UTF-8 otherwise.
 //
-// Consoles differ in the cells they give symbols such as ω, ─ or ●: two on
+// Consoles differ in the cells they give symbols such as ω, ― or ●: two on
 // a console of code page 949, as the programs' pictures expect, one in
-// Windows Terminal and under other code pages.  The console is measured
-// once at start, and where such a symbol takes one cell a blank follows
-// it, as on a POSIX terminal.
+// Windows Terminal and under other code pages, and a console's font may
+// give one symbol two cells and another one.  Each symbol is measured the
+// first time it is drawn, and where it takes one cell a blank follows it,
+// as on a POSIX terminal.
+//
+// A click in a console window with QuickEdit on starts a selection, and
+// the console then stops every write until the selection ends: a game
+// reading single keys or a picture drawn at a pace would freeze.  QuickEdit
+// is off while a program reads single keys or sleeps between the steps of
+// a picture, and on again when it reads a typed line, waits at the pause,
+// or ends (also by Ctrl-C or the window closing).
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 // <windows.h> defines OUT as an empty macro; here it is the console's flush.
 #undef OUT
 #include <io.h>
 
+#include <shellapi.h>
+
+#include <array>
 #include <atomic>
 #include <cstdlib>
 #include <memory>
@@ -43,9 +54,6 @@ struct Std {
   bool in_console = false;
   bool out_console = false;
   bool err_console = false;
-  // The console draws symbols such as ω one cell wide: a blank follows
-  // each, so pictures keep their shape.
-  bool pad_narrow = false;
   DWORD in_mode = 0;  // the input mode as found
   bool colors = true;
   // The core's text is CP949 (see text_is_cp949); a pipe or file on the
@@ -59,27 +67,6 @@ bool is_console(HANDLE h) {
   return h != nullptr && h != INVALID_HANDLE_VALUE && GetConsoleMode(h, &mode) != 0;
 }
 
-// Whether the console gives ω (U+03C9), which a console of code page 949
-// draws two cells wide, one cell only.  The symbol is written at the top
-// left of a screen buffer of its own, never shown, so measuring cannot
-// flicker, and the cursor tells where the next cell is.  A console that
-// cannot be asked is taken to give two, as the console the programs were
-// drawn for does.
-bool symbols_take_one_cell() {
-  HANDLE scratch = CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE,
-                                             FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                             CONSOLE_TEXTMODE_BUFFER, nullptr);
-  if (scratch == INVALID_HANDLE_VALUE) return false;
-  DWORD done = 0;
-  CONSOLE_SCREEN_BUFFER_INFO info{};
-  bool one = SetConsoleCursorPosition(scratch, COORD{0, 0}) &&
-             WriteConsoleW(scratch, L"\u03C9", 1, &done, nullptr) && done == 1 &&
-             GetConsoleScreenBufferInfo(scratch, &info) && info.dwCursorPosition.X == 1 &&
-             info.dwCursorPosition.Y == 0;
-  CloseHandle(scratch);
-  return one;
-}
-
 Std probe() {
   Std s;
   s.in = GetStdHandle(STD_INPUT_HANDLE);
@@ -88,7 +75,6 @@ Std probe() {
                  GetConsoleMode(s.in, &s.in_mode) != 0;
   s.out_console = is_console(s.out);
   s.err_console = is_console(GetStdHandle(STD_ERROR_HANDLE));
-  s.pad_narrow = (s.out_console || s.err_console) && symbols_take_one_cell();
   const char* no_color = std::getenv("NO_COLOR");
   s.colors = no_color == nullptr || *no_color == '\0';
   bool ansi_949 = enc::system_wants_cp949();
@@ -109,6 +95,9 @@ HANDLE handle_of(int fd) {
 }
 
 std::atomic<bool> g_raw{false};
+// The program sleeps between the steps of a picture (set by a sleep, and
+// cleared when it next reads a line or waits at the pause).
+std::atomic<bool> g_paced{false};
 // Set once the program is on its way out after Ctrl-C, Ctrl-Break or the
 // window closing: the console has been restored and stays so.
 std::atomic<bool> g_leaving{false};
@@ -157,6 +146,103 @@ class WideToCp949 {
   enc::Utf8ToCp949 conv_;
 };
 
+// ---- the cells a symbol takes -------------------------------------------------
+
+// What the console gives each symbol, learnt the first time the symbol is
+// drawn: 0 not yet measured, 1 one cell, 2 two cells.  CP949 lies wholly
+// in the basic plane.
+std::array<std::atomic<unsigned char>, 0x10000> g_symbol_cells{};
+std::mutex g_measuring;
+
+// The cells the console gives the symbol c.  It is written at the top left
+// of a screen buffer of its own, never shown, so measuring cannot flicker,
+// and the cursor tells where the next cell is.  A console that cannot be
+// asked is taken to give two, as the console the programs were drawn for
+// does.
+unsigned char measure_symbol(wchar_t c) {
+  static HANDLE scratch = CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE,
+                                                    FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                                    nullptr, CONSOLE_TEXTMODE_BUFFER,
+                                                    nullptr);
+  if (scratch == INVALID_HANDLE_VALUE) return 2;
+  DWORD done = 0;
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  bool one = SetConsoleCursorPosition(scratch, COORD{0, 0}) &&
+             WriteConsoleW(scratch, &c, 1, &done, nullptr) && done == 1 &&
+             GetConsoleScreenBufferInfo(scratch, &info) && info.dwCursorPosition.X == 1 &&
+             info.dwCursorPosition.Y == 0;
+  return one ? 1 : 2;
+}
+
+// Whether c is a symbol the console draws one cell wide where the programs
+// expect two: every two-byte character of CP949 takes two cells in the
+// pictures, and only those a terminal may draw narrow are measured (Hangul
+// and other wide characters take two everywhere).
+bool takes_one_cell(wchar_t c) {
+  if (c < 0x80 || (c >= 0xD800 && c <= 0xDFFF) || enc::is_wide(c)) return false;
+  std::atomic<unsigned char>& cells = g_symbol_cells[c];
+  unsigned char known = cells.load(std::memory_order_relaxed);
+  if (known == 0) {
+    std::lock_guard<std::mutex> lock(g_measuring);
+    known = cells.load(std::memory_order_relaxed);
+    if (known == 0) {
+      known = measure_symbol(c);
+      cells.store(known, std::memory_order_relaxed);
+    }
+  }
+  return known == 1;
+}
+
+// Text for a console window: a blank after each symbol it draws one cell
+// wide, so pictures and tables keep their shape.
+std::wstring console_text(std::string_view cp949, enc::Cp949ToUtf8& conv) {
+  std::wstring wide = utf8_to_wide(conv.feed(cp949));
+  std::wstring padded;
+  padded.reserve(wide.size() + wide.size() / 8);
+  for (wchar_t c : wide) {
+    padded.push_back(c);
+    if (takes_one_cell(c)) padded.push_back(L' ');
+  }
+  return padded;
+}
+
+// ---- the input mode -----------------------------------------------------------
+
+// Changes of the input mode come from two threads (slotline's keys and its
+// paced drawing): one at a time.
+std::mutex g_mode_lock;
+
+// The input mode for what the program does now: the mode as found, with
+// single keys unechoed while keys are read raw, and QuickEdit off while
+// keys are read raw or a picture is drawn at a pace.
+DWORD wanted_input_mode() {
+  DWORD mode = std_handles().in_mode;
+  if (g_raw) {
+    // Keys come one by one, unechoed; Ctrl-C still reaches its handler.
+    mode &= ~static_cast<DWORD>(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT);
+    mode |= ENABLE_PROCESSED_INPUT;
+  }
+  if (g_raw || g_paced) {
+    // QuickEdit changes only along with the extended flag.
+    mode |= ENABLE_EXTENDED_FLAGS;
+    mode &= ~static_cast<DWORD>(ENABLE_QUICK_EDIT_MODE);
+  }
+  return mode;
+}
+
+void apply_input_mode() {
+  const Std& s = std_handles();
+  if (!s.in_console || g_leaving) return;
+  SetConsoleMode(s.in, wanted_input_mode());
+}
+
+// A picture is drawn at a pace, or is done: QuickEdit follows.
+void set_paced(bool paced) {
+  if (!std_handles().in_console || g_paced.load() == paced) return;
+  std::lock_guard<std::mutex> lock(g_mode_lock);
+  if (g_paced.exchange(paced) != paced) apply_input_mode();
+}
+
 // ---- the console as found, and putting it back ------------------------------
 
 void restore_console() {
@@ -171,6 +257,7 @@ void restore_console() {
   }
   if (s.in_console) SetConsoleMode(s.in, s.in_mode);
   g_raw = false;
+  g_paced = false;
 }
 
 // Runs on a thread of its own when Ctrl-C, Ctrl-Break or closing the
@@ -209,36 +296,73 @@ bool write_wide(HANDLE h, std::wstring_view wide) {
   return true;
 }
 
-bool write_console(HANDLE h, std::string_view cp949) {
-  static enc::Cp949ToUtf8 conv(std_handles().pad_narrow);
-  return write_wide(h, utf8_to_wide(conv.feed(cp949)));
+// The last row the program has reached since the screen was last cleared
+// (or since it started), -1 for none yet.
+std::atomic<int> g_last_row{-1};
+
+void note_cursor_row(HANDLE h) {
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (!GetConsoleScreenBufferInfo(h, &info)) return;
+  int row = info.dwCursorPosition.Y;
+  if (row > g_last_row) g_last_row = row;
 }
 
-// A line for standard error, CP949: through the console's own text path
+bool write_console(HANDLE h, std::string_view cp949) {
+  static enc::Cp949ToUtf8 conv(false);
+  if (!write_wide(h, console_text(cp949, conv))) return false;
+  note_cursor_row(h);
+  return true;
+}
+
+// A text for standard error, UTF-16: through the console's own text path
 // when standard error is a console, so it reads right whatever the code
-// page; in the user's encoding anywhere else.
-void write_error_text(std::string_view cp949) {
+// page; anywhere else as bytes in the user's encoding (CP949 when the ANSI
+// code page is 949, UTF-8 otherwise), with "\n" line ends, as standard
+// output has them.  A character CP949 lacks becomes "?" there.
+void write_error_wide(std::wstring_view text) {
   HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
   if (std_handles().err_console) {
-    write_wide(err, utf8_to_wide(enc::to_utf8(cp949, std_handles().pad_narrow)));
+    write_wide(err, text);
     return;
   }
-  std::string bytes = to_user_encoding(cp949);
+  std::string bytes = wide_to_utf8(text);
+  if (enc::system_wants_cp949()) bytes = enc::to_cp949(bytes);
   DWORD done = 0;
   WriteFile(err, bytes.data(), static_cast<DWORD>(bytes.size()), &done, nullptr);
 }
 
+// A CP949 text for standard error.
+void write_error_text(std::string_view cp949) {
+  if (std_handles().err_console) {
+    enc::Cp949ToUtf8 conv(false);
+    write_wide(GetStdHandle(STD_ERROR_HANDLE), console_text(cp949, conv));
+    return;
+  }
+  std::string bytes = to_user_encoding(cp949);
+  DWORD done = 0;
+  WriteFile(GetStdHandle(STD_ERROR_HANDLE), bytes.data(),
+            static_cast<DWORD>(bytes.size()), &done, nullptr);
+}
+
 // One line on standard error: what failed (CP949), and the system's
-// reason, which comes as UTF-16 and is made CP949 like every text.
-void tell_failure(std::string what, DWORD error) {
-  wchar_t reason[256] = L"";
-  FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                 error, 0, reason, sizeof reason / sizeof reason[0], nullptr);
-  std::string text = what + ": ";
-  text += reason[0] != L'\0' ? enc::to_cp949(wide_to_utf8(reason))
-                             : std::to_string(error);
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-  write_error_text(text + "\n");
+// reason.  The reason comes as UTF-16 in the user's language and goes out
+// as it came, so a French "Accès refusé" keeps its accents.
+void tell_failure(std::string_view what, DWORD error) {
+  wchar_t reason[512] = L"";
+  DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM |
+                                    FORMAT_MESSAGE_IGNORE_INSERTS,
+                                nullptr, error, 0, reason,
+                                sizeof reason / sizeof reason[0], nullptr);
+  std::wstring text = utf8_to_wide(enc::to_utf8(what)) + L": ";
+  if (length > 0) {
+    text.append(reason, length);
+  } else {
+    text += std::to_wstring(error);
+  }
+  while (!text.empty() &&
+         (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' '))
+    text.pop_back();
+  write_error_wide(text + L"\n");
 }
 
 // A write that failed for a reason other than a closed pipe: the user is
@@ -277,6 +401,14 @@ void write_pending(std::string& pending) {
 
 // ---- reading ------------------------------------------------------------------
 
+// After Ctrl-C interrupted a read, its handler is on its way to end the
+// program: this thread waits for it.  Should no handler come (Ctrl-C is
+// ignored in this console), the program reads on, as though nothing had
+// been typed.
+void wait_for_ctrl_c_handler() {
+  for (int waited = 0; waited < 2000 || g_leaving; waited += 50) Sleep(50);
+}
+
 // Bytes converted from the console but not yet handed to the core.
 std::string g_in_ready;
 bool g_in_ended = false;
@@ -288,24 +420,21 @@ bool g_in_ended = false;
 bool read_console_line() {
   static WideToCp949 conv;
   const Std& s = std_handles();
+  // A typed line is text the user may want to select and copy.
+  set_paced(false);
   wchar_t buf[4096];
   for (;;) {
     DWORD got = 0;
-    if (!ReadConsoleW(s.in, buf, sizeof buf / sizeof buf[0], &got, nullptr)) {
-      // Ctrl-C interrupts the read; its handler is ending the program.
-      if (GetLastError() == ERROR_OPERATION_ABORTED || g_leaving) {
-        Sleep(50);
-        continue;
-      }
-      return false;
+    // A read that Ctrl-C interrupts may still succeed, with no characters:
+    // only the error it leaves tells it from the end of input.
+    SetLastError(ERROR_SUCCESS);
+    BOOL ok = ReadConsoleW(s.in, buf, sizeof buf / sizeof buf[0], &got, nullptr);
+    DWORD error = GetLastError();
+    if (g_leaving || ((!ok || got == 0) && error == ERROR_OPERATION_ABORTED)) {
+      wait_for_ctrl_c_handler();
+      continue;
     }
-    if (got == 0) {
-      if (g_leaving) {
-        Sleep(50);
-        continue;
-      }
-      return false;
-    }
+    if (!ok || got == 0) return false;
     std::wstring line(buf, got);
     std::size_t ctrl_z = line.find(L'\x1a');
     if (ctrl_z != std::wstring::npos) {
@@ -406,21 +535,42 @@ bool console_closes_at_end() {
   return GetConsoleProcessList(processes, 2) == 1;
 }
 
+// Standard error is written here whatever it is: the C library's text
+// mode would end a line on a pipe with CR LF, where standard output has
+// "\n".
 bool write_error_line(std::string_view cp949) {
-  if (!std_handles().err_console) return false;
   write_error_text(cp949);
   return true;
 }
 
+// The C library hands main the command line in the ANSI code page, in
+// which Hangul is "?" unless that is 949.  Windows keeps it as UTF-16: an
+// argument of this process's own command line is taken from there and
+// converted as typed text is, so only a character CP949 lacks becomes "?".
+// The narrow form names the argument: the first one spelled so is the one
+// asked for, since equal narrow forms would have been taken alike.
 std::string argument_to_cp949(std::string_view argument) {
+  int count = 0;
+  LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (wide != nullptr) {
+    std::string converted;
+    bool found = false;
+    if (count == __argc) {
+      for (int i = 1; i < count && !found; ++i) {
+        found = __argv[i] != nullptr && argument == __argv[i];
+        if (found) converted = enc::to_cp949(wide_to_utf8(wide[i]));
+      }
+    }
+    LocalFree(wide);
+    if (found) return converted;
+  }
   if (enc::system_wants_cp949()) return std::string(argument);
-  // The command line comes in the ANSI code page.
   int n = MultiByteToWideChar(CP_ACP, 0, argument.data(),
                               static_cast<int>(argument.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(n), L'\0');
+  std::wstring text(static_cast<std::size_t>(n), L'\0');
   MultiByteToWideChar(CP_ACP, 0, argument.data(), static_cast<int>(argument.size()),
-                      wide.data(), n);
-  return enc::to_cp949(wide_to_utf8(wide));
+                      text.data(), n);
+  return enc::to_cp949(wide_to_utf8(text));
 }
 
 bool input_ready(int fd) {
@@ -474,23 +624,36 @@ void output_gone() {
 
 void note_text(std::string_view) {}
 
+// The screen is emptied as "cls" leaves it: the window at the top of the
+// buffer, the cursor at its first cell.  Only the rows that can hold
+// anything are filled: those the window shows now and will show, and those
+// the program has reached since the last clear, not the whole buffer
+// (9001 rows of 120 cells by default), which a game redrawing every 50 ms
+// would fill each time.
 void clear(std::string& pending) {
   write_pending(pending);
   if (g_leaving) return;
   HANDLE out = std_handles().out;
   CONSOLE_SCREEN_BUFFER_INFO info;
   if (!buffer_info(info)) return;
-  DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
+  SHORT height = static_cast<SHORT>(info.srWindow.Bottom - info.srWindow.Top + 1);
+  int last = g_last_row;
+  for (int row : {static_cast<int>(info.dwCursorPosition.Y),
+                  static_cast<int>(info.srWindow.Bottom), height - 1}) {
+    if (row > last) last = row;
+  }
+  if (last >= info.dwSize.Y) last = info.dwSize.Y - 1;
+  DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(last + 1);
   COORD origin{0, 0};
   DWORD done = 0;
   FillConsoleOutputCharacterW(out, L' ', cells, origin, &done);
   FillConsoleOutputAttribute(out, info.wAttributes, cells, origin, &done);
-  // The window goes back to the top of the buffer, as "cls" leaves it.
   SMALL_RECT window = info.srWindow;
-  window.Bottom = static_cast<SHORT>(window.Bottom - window.Top);
+  window.Bottom = static_cast<SHORT>(height - 1);
   window.Top = 0;
   SetConsoleWindowInfo(out, TRUE, &window);
   SetConsoleCursorPosition(out, origin);
+  g_last_row = 0;
 }
 
 void place_cursor(std::string& pending, int x, int y) {
@@ -510,6 +673,7 @@ void place_cursor(std::string& pending, int x, int y) {
   }
   // The console scrolls its window to show the cursor.
   SetConsoleCursorPosition(out, COORD{static_cast<SHORT>(x), static_cast<SHORT>(y)});
+  if (y > g_last_row) g_last_row = y;
 }
 
 bool set_color(std::string& pending, int attribute) {
@@ -535,36 +699,52 @@ void show_cursor(std::string& pending, bool visible) {
   SetConsoleCursorInfo(std_handles().out, &cursor);
 }
 
+// Buffer and window of cols by rows, as "mode con" makes them.  A window
+// never lies outside its buffer, so the order matters: the window first
+// shrinks to what both the old and the new buffer hold, then the buffer
+// takes its size, then the window grows to it.  Each step is checked, and
+// a failed step puts back what the steps before it changed, so the
+// window is never left smaller than it was.
 void set_window_size(std::string& pending, int cols, int rows) {
   write_pending(pending);
   if (g_leaving) return;
   HANDLE out = std_handles().out;
+  CONSOLE_SCREEN_BUFFER_INFO was;
+  if (!buffer_info(was)) return;
   COORD largest = GetLargestConsoleWindowSize(out);
   if (largest.X > 0 && cols > largest.X) cols = largest.X;
   if (largest.Y > 0 && rows > largest.Y) rows = largest.Y;
   if (cols < 1 || rows < 1) return;
-  // As "mode con" does it: the window shrinks first so the buffer may
-  // shrink, then buffer and window take the new size.
-  SMALL_RECT tiny{0, 0, 0, 0};
-  SetConsoleWindowInfo(out, TRUE, &tiny);
-  SetConsoleScreenBufferSize(out,
-                             COORD{static_cast<SHORT>(cols), static_cast<SHORT>(rows)});
-  SMALL_RECT window{0, 0, static_cast<SHORT>(cols - 1), static_cast<SHORT>(rows - 1)};
-  SetConsoleWindowInfo(out, TRUE, &window);
+  auto width = static_cast<SHORT>(cols);
+  auto height = static_cast<SHORT>(rows);
+  SHORT now_width = static_cast<SHORT>(was.srWindow.Right - was.srWindow.Left + 1);
+  SHORT now_height = static_cast<SHORT>(was.srWindow.Bottom - was.srWindow.Top + 1);
+  SMALL_RECT fits{0, 0, static_cast<SHORT>((now_width < width ? now_width : width) - 1),
+                  static_cast<SHORT>((now_height < height ? now_height : height) - 1)};
+  if (!SetConsoleWindowInfo(out, TRUE, &fits)) return;
+  if (!SetConsoleScreenBufferSize(out, COORD{width, height})) {
+    SetConsoleWindowInfo(out, TRUE, &was.srWindow);
+    return;
+  }
+  SMALL_RECT window{0, 0, static_cast<SHORT>(width - 1), static_cast<SHORT>(height - 1)};
+  if (!SetConsoleWindowInfo(out, TRUE, &window)) {
+    if (SetConsoleScreenBufferSize(out, was.dwSize))
+      SetConsoleWindowInfo(out, TRUE, &was.srWindow);
+  }
+  // Rows past the new buffer are gone.
+  if (g_last_row >= height) g_last_row = height - 1;
 }
 
 void raw_keys_on() {
-  const Std& s = std_handles();
-  if (!s.in_console || g_raw.exchange(true)) return;
-  // Keys come one by one, unechoed; Ctrl-C still reaches its handler.
-  DWORD mode = s.in_mode & ~static_cast<DWORD>(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT);
-  SetConsoleMode(s.in, mode | ENABLE_PROCESSED_INPUT);
+  if (!std_handles().in_console) return;
+  std::lock_guard<std::mutex> lock(g_mode_lock);
+  if (!g_raw.exchange(true)) apply_input_mode();
 }
 
 void raw_keys_off() {
-  const Std& s = std_handles();
-  if (!s.in_console || !g_raw.exchange(false)) return;
-  SetConsoleMode(s.in, s.in_mode);
+  if (!std_handles().in_console) return;
+  std::lock_guard<std::mutex> lock(g_mode_lock);
+  if (g_raw.exchange(false)) apply_input_mode();
 }
 
 bool raw_keys_active() { return g_raw.load(); }
@@ -589,6 +769,8 @@ long read_key(char* buf, std::size_t size) {
 
 bool read_pause_key() {
   const Std& s = std_handles();
+  // The last screen stays to be read, and copied.
+  set_paced(false);
   for (;;) {
     INPUT_RECORD record;
     DWORD got = 0;
@@ -612,6 +794,7 @@ static thread_local long long t_deadline_ms = 0;
 
 void sleep_ms(int ms) {
   if (ms <= 0) return;
+  set_paced(true);
   auto now = static_cast<long long>(GetTickCount64());
   t_deadline_ms = pacing::next_deadline(now, t_deadline_ms, ms);
   // Sleep, not a wait with a timeout: the same call a sped-up test clock
