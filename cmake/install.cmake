@@ -193,16 +193,25 @@ set(CPACK_NSIS_DISPLAY_NAME "한국어 콘솔 프로그램 ${PROJECT_VERSION}")
 set(CPACK_NSIS_MENU_FOLDER "한국어 콘솔 프로그램")
 set(CPACK_NSIS_README_ENTRY "읽어보기")
 set(CPACK_NSIS_UNINSTALL_ENTRY "한국어 콘솔 프로그램 제거")
-# Each program's Start-menu entry, named by its row in the table.
+# Each program's Start-menu entry, named by its row in the table.  The
+# installer and the uninstaller look for each program running before they
+# change anything; an entry goes when its program has gone.
 set(CPACK_NSIS_PROGRAM_ENTRIES "")
 set(CPACK_NSIS_DELETE_PROGRAM_ENTRIES "")
+set(CPACK_NSIS_RUNNING_CHECKS "")
 foreach(name ${installed_programs})
   set(label "${PROGRAM_${name}_START_MENU}")
   string(APPEND CPACK_NSIS_PROGRAM_ENTRIES
          "  CreateShortCut \"\${MENU_FOLDER}\\${label}.lnk\" \"$INSTDIR\\${name}.exe\"\n")
   string(APPEND CPACK_NSIS_DELETE_PROGRAM_ENTRIES
-         "  Delete \"\${MENU_FOLDER}\\${label}.lnk\"\n")
+         "  !insertmacro DeleteEntryOfGone \"${name}.exe\" \"${label}\"\n")
+  string(APPEND CPACK_NSIS_RUNNING_CHECKS "  !insertmacro NoteIfRunning \"${name}.exe\"\n")
 endforeach()
+if(WIN32)
+  # Each program's icon and version resource; the installer's icon.
+  include(${CMAKE_SOURCE_DIR}/cmake/windows/resources.cmake)
+  set(CPACK_NSIS_MUI_ICON "${WINDOWS_ICON}")
+endif()
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${PACKAGE_MAINTAINER}")
