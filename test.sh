@@ -219,7 +219,9 @@ lint() {
 # the build directory; then their installer (NSIS), installed and removed
 # again there.  Recommended packages would pull in a desktop's worth.
 windows() {
-  install_missing --no-install-recommends g++-mingw-w64-x86-64-posix wine nsis
+  # locales: a test builds a Korean and a French locale, from which wine
+  # takes the ANSI code page.
+  install_missing --no-install-recommends g++-mingw-w64-x86-64-posix wine nsis locales
   # No debug information: it makes linking the static .exe files slow.
   cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
     -DCMAKE_BUILD_TYPE=Release

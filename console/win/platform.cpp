@@ -27,8 +27,6 @@
 #undef OUT
 #include <io.h>
 
-#include <shellapi.h>
-
 #include <array>
 #include <atomic>
 #include <cstdlib>
@@ -548,10 +546,18 @@ bool write_error_line(std::string_view cp949) {
 // argument of this process's own command line is taken from there and
 // converted as typed text is, so only a character CP949 lacks becomes "?".
 // The narrow form names the argument: the first one spelled so is the one
-// asked for, since equal narrow forms would have been taken alike.
+// asked for, since equal narrow forms would have been taken alike.  The
+// system's own parser lives in shell32, loaded only here, so a program
+// that is not refusing an argument needs no more than kernel32 and the C
+// library.
 std::string argument_to_cp949(std::string_view argument) {
+  using Parse = LPWSTR*(WINAPI*)(LPCWSTR, int*);
+  HMODULE shell = LoadLibraryW(L"shell32.dll");
+  auto parse = shell == nullptr ? nullptr
+                                : reinterpret_cast<Parse>(reinterpret_cast<void*>(
+                                      GetProcAddress(shell, "CommandLineToArgvW")));
   int count = 0;
-  LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  LPWSTR* wide = parse == nullptr ? nullptr : parse(GetCommandLineW(), &count);
   if (wide != nullptr) {
     std::string converted;
     bool found = false;
