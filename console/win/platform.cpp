@@ -253,9 +253,14 @@ void restore_console() {
       SetConsoleCursorInfo(s.out, &cursor);
     }
   }
-  if (s.in_console) SetConsoleMode(s.in, s.in_mode);
-  g_raw = false;
-  g_paced = false;
+  if (s.in_console) {
+    // After any change another thread is making: the mode as found is the
+    // last one set.
+    std::lock_guard<std::mutex> lock(g_mode_lock);
+    SetConsoleMode(s.in, s.in_mode);
+    g_raw = false;
+    g_paced = false;
+  }
 }
 
 // Runs on a thread of its own when Ctrl-C, Ctrl-Break or closing the
