@@ -127,11 +127,21 @@ struct Run {
   std::string failure;
 };
 
+// A pipe whose ends close in the spawned program (which gets copies on its
+// standard input and output): pipe and FD_CLOEXEC, as macOS has no pipe2.
+bool cloexec_pipe(int fds[2]) {
+  if (pipe(fds) != 0) return false;
+  for (int i = 0; i < 2; ++i) {
+    if (fcntl(fds[i], F_SETFD, FD_CLOEXEC) != 0) return false;
+  }
+  return true;
+}
+
 // Runs the program with the input on a pipe and drains its output pipe.
 Run run_on_pipes(const std::string& path, const std::string& input) {
   Run run;
   int in[2], out[2];
-  if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) {
+  if (!cloexec_pipe(in) || !cloexec_pipe(out)) {
     run.failure = "pipe";
     return run;
   }

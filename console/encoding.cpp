@@ -1,35 +1,24 @@
 // CP949 <-> UTF-8 at the console's edge.
 //
-// Both directions run on two tables built once, on first use, from the
-// system's own CP949 conversion (codepage.h): every two-byte code to its
-// UTF-8 bytes, and every Basic Multilingual Plane code point back to its
-// two-byte code.  A whole run of text then converts in one pass with no
-// call into the system per character, and both platforms convert alike.
-#include <array>
+// Both directions run on the tables of cp949_table.h, compiled into the
+// program: a whole run of text converts in one pass with no call into the
+// system per character, and every platform converts alike.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <string>
 
 #include "codepage.h"
 #include "console.h"
+#include "cp949_table.h"
 
 namespace con::enc {
 namespace {
-
-constexpr unsigned kLeads = 0xFE - 0x81 + 1;
 
 bool is_cp949_lead(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
 
 bool is_cp949_trail(unsigned char c) {
   return (c >= 0x41 && c <= 0x5A) || (c >= 0x61 && c <= 0x7A) || (c >= 0x81 && c <= 0xFE);
-}
-
-// The rows C9 and FE of the KS X 1001 area are left to users to define.
-// glibc has no characters there and Windows maps them to private-use code
-// points; both builds treat them as glibc does, as no character.
-bool is_user_defined(unsigned char lead, unsigned char trail) {
-  return (lead == 0xC9 || lead == 0xFE) && trail >= 0xA1 && trail <= 0xFE;
 }
 
 // One two-byte code as it goes out: up to three bytes of UTF-8, their
@@ -39,11 +28,6 @@ struct Utf8Code {
   char bytes[3];
   unsigned char len : 2;
   unsigned char narrow : 1;
-};
-
-struct Tables {
-  std::array<Utf8Code, kLeads * 256> to_utf8{};   // [(lead - 0x81) * 256 + trail]
-  std::array<std::uint16_t, 0x10000> to_cp949{};  // [code point], 0: none
 };
 
 Utf8Code encode_utf8(char32_t cp) {
@@ -65,31 +49,21 @@ Utf8Code encode_utf8(char32_t cp) {
   return code;
 }
 
-std::unique_ptr<Tables> build_tables() {
-  auto t = std::make_unique<Tables>();
-  for (unsigned lead = 0x81; lead <= 0xFE; ++lead) {
-    for (unsigned trail = 0x41; trail <= 0xFE; ++trail) {
-      auto l = static_cast<unsigned char>(lead);
-      auto r = static_cast<unsigned char>(trail);
-      if (!is_cp949_trail(r) || is_user_defined(l, r)) continue;
-      char32_t cp = system_decode_cp949(l, r);
-      // CP949 lies wholly in the Basic Multilingual Plane; a code point
-      // that ASCII already spells would make the text ambiguous.
-      if (cp < 0x80 || cp > 0xFFFF || (cp >= 0xD800 && cp <= 0xDFFF)) continue;
-      t->to_utf8[(lead - 0x81) * 256 + trail] = encode_utf8(cp);
-      // The first code of a character is the one it converts back to.
-      if (t->to_cp949[cp] == 0)
-        t->to_cp949[cp] = static_cast<std::uint16_t>(lead << 8 | trail);
-    }
-  }
-  return t;
+// The code point of the two-byte code lead,trail (trail already checked),
+// 0 when CP949 has no character there.
+char32_t decode_cp949(unsigned char lead, unsigned char trail) {
+  return kCp949ToUnicode[(lead - kCp949FirstLead) * kCp949Trails +
+                         (trail - kCp949FirstTrail)];
 }
 
-const Tables& tables() {
-  // Built by the first conversion of any thread; the others wait for it.
-  // Never destroyed: text is still converted while the program ends.
-  static const Tables* const built = build_tables().release();
-  return *built;
+// The two-byte code of a code point, 0 when CP949 lacks the character.
+std::uint16_t encode_cp949(char32_t cp) {
+  const Cp949Pair* end = kUnicodeToCp949 + kCp949Characters;
+  const Cp949Pair* at = std::lower_bound(kUnicodeToCp949, end, cp,
+                                         [](const Cp949Pair& p, char32_t c) {
+                                           return p.code_point < c;
+                                         });
+  return at != end && at->code_point == cp ? at->code : 0;
 }
 
 // Length of the UTF-8 sequence a lead byte starts, 0 when it starts none.
@@ -126,7 +100,6 @@ std::size_t copy_ascii(const unsigned char* p, const unsigned char* end, char* d
 // CP949 to UTF-8 of a whole run.  A lead byte at the very end is not
 // converted: its count goes to *held (0 or 1) for the caller to keep.
 std::string cp949_run_to_utf8(std::string_view in, bool pad, std::size_t* held) {
-  const Tables& t = tables();
   // Worst case: a two-byte code becomes three bytes and a blank.
   std::string out(in.size() * 2, '\0');
   char* dst = out.data();
@@ -153,11 +126,12 @@ std::string cp949_run_to_utf8(std::string_view in, bool pad, std::size_t* held) 
       ++p;  // the second byte stands on its own
       continue;
     }
-    const Utf8Code& code = t.to_utf8[(c - 0x81) * 256 + p[1]];
-    if (code.len == 0) {
+    char32_t cp = decode_cp949(c, p[1]);
+    if (cp == 0) {
       *dst++ = '?';
       if (pad) *dst++ = ' ';
     } else {
+      Utf8Code code = encode_utf8(cp);
       std::memcpy(dst, code.bytes, 3);
       dst += code.len;
       if (pad && code.narrow) *dst++ = ' ';
@@ -171,7 +145,6 @@ std::string cp949_run_to_utf8(std::string_view in, bool pad, std::size_t* held) 
 // UTF-8 to CP949 of a whole run.  A sequence cut off by the end of the run
 // is not converted: its length goes to *held for the caller to keep.
 std::string utf8_run_to_cp949(std::string_view in, std::size_t* held) {
-  const Tables& t = tables();
   std::string out(in.size(), '\0');  // never longer than the UTF-8
   char* dst = out.data();
   const auto* p = reinterpret_cast<const unsigned char*>(in.data());
@@ -200,7 +173,7 @@ std::string utf8_run_to_cp949(std::string_view in, std::size_t* held) {
       continue;
     }
     char32_t cp = decode_utf8(p, len);
-    std::uint16_t code = cp != 0 && cp <= 0xFFFF ? t.to_cp949[cp] : 0;
+    std::uint16_t code = cp != 0 && cp <= 0xFFFF ? encode_cp949(cp) : 0;
     if (code == 0) {
       *dst++ = '?';
     } else {

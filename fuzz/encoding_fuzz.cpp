@@ -7,7 +7,6 @@
 //   so tables and pictures line up.
 // glibc's own iconv and wcwidth serve as the independent judges.
 #include <fuzzer/FuzzedDataProvider.h>
-#include <iconv.h>
 
 #include <clocale>
 #include <cstdio>
@@ -16,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "codepage.h"
 #include "console.h"
 
 namespace {
@@ -93,15 +93,7 @@ bool decode_utf8(std::string_view s, std::vector<char32_t>& cps) {
 
 // glibc's own opinion of whether a two-byte CP949 character exists.
 bool cp949_pair_exists(unsigned char lead, unsigned char trail) {
-  static iconv_t cd = iconv_open("UTF-8", "CP949");
-  char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-  char out[8];
-  char* src = in;
-  char* dst = out;
-  std::size_t src_left = 2, dst_left = sizeof out;
-  iconv(cd, nullptr, nullptr, nullptr, nullptr);
-  return iconv(cd, &src, &src_left, &dst, &dst_left) != static_cast<std::size_t>(-1) &&
-         src_left == 0;
+  return con::enc::system_decode_cp949(lead, trail) != 0;
 }
 
 // Printable ASCII and existing two-byte characters, built from the bytes.

@@ -91,6 +91,13 @@ std::string cap(const char* name) {
   return s;
 }
 
+// A parameterised capability with its parameters put in.  tparm as every
+// terminfo library has it (ncurses 5.7 of macOS, NetBSD's libterminfo):
+// nine long parameters and a string that is not const there.
+char* with_params(std::string capability, long p1, long p2 = 0) {
+  return tparm(capability.data(), p1, p2, 0L, 0L, 0L, 0L, 0L, 0L, 0L);
+}
+
 // tputs writes a byte at a time through a plain function: it appends here.
 std::string* g_padded = nullptr;
 int append_padded(int c) {
@@ -137,7 +144,10 @@ void probe() {
   if (g_caps.in_tty && tcgetattr(STDIN_FILENO, &g_original) == 0) {
     g_have_original = true;
     g_raw_mode = g_original;
-    g_raw_mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    // IEXTEN off: on macOS and the BSDs Ctrl-O would swallow output and
+    // Ctrl-T print the kernel's status line over the game.  ISIG stays, so
+    // Ctrl-C, Ctrl-\ and Ctrl-Z still act.
+    g_raw_mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
     g_raw_mode.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL);
     g_raw_mode.c_cc[VMIN] = 1;
     g_raw_mode.c_cc[VTIME] = 0;
@@ -393,7 +403,7 @@ std::string cursor_to(int row, int col) {
   }
   std::string cup = cap("cup");
   if (cup.empty()) return "";
-  const char* s = tiparm(cup.c_str(), row, col);
+  const char* s = with_params(cup, row, col);
   return s ? padded(s) : "";
 }
 
@@ -422,7 +432,7 @@ std::string color(int attribute) {
   if (g_caps.ansi) {
     out += "\x1b[3" + std::to_string(index) + "m";
   } else {
-    const char* s = tiparm(cap("setaf").c_str(), index);
+    const char* s = with_params(cap("setaf"), index);
     if (s) out += padded(s);
   }
   return out;

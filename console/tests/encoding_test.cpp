@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "codepage.h"
 #include "console.h"
 
 namespace {
@@ -89,6 +90,54 @@ TEST(Encoding, EveryHangulSyllableRoundTrips) {
     }
   }
   EXPECT_GT(all.size(), 2 * 17000u);
+}
+
+// code point -> UTF-8, written out here so the test does not lean on the
+// conversion it checks.
+std::string utf8_of(char32_t cp) {
+  std::string s;
+  if (cp < 0x800) {
+    s += static_cast<char>(0xC0 | (cp >> 6));
+  } else {
+    s += static_cast<char>(0xE0 | (cp >> 12));
+    s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+  }
+  s += static_cast<char>(0x80 | (cp & 0x3F));
+  return s;
+}
+
+TEST(Encoding, TablesAgreeWithTheSystemConverter) {
+  // The programs convert with tables of their own; the system's converter
+  // (glibc's iconv, Windows' code page 949) must give every code the same
+  // character: the 17,048 codes glibc knows, and no others.  Only the rows
+  // left to users differ, where Windows has private-use points and glibc
+  // none (the tables follow glibc).
+  if (con::enc::system_decode_cp949(0xB0, 0xA1) == 0) {
+    GTEST_SKIP() << "the system has no CP949 conversion to compare with";
+  }
+  int characters = 0;
+  for (int lead = 0x81; lead <= 0xFE; ++lead) {
+    for (int trail = 0x41; trail <= 0xFE; ++trail) {
+      bool valid_trail = (trail <= 0x5A) || (trail >= 0x61 && trail <= 0x7A) ||
+                         trail >= 0x81;
+      bool user_defined = (lead == 0xC9 || lead == 0xFE) && trail >= 0xA1;
+      if (!valid_trail || user_defined) continue;
+      std::string code{static_cast<char>(lead), static_cast<char>(trail)};
+      char32_t cp = con::enc::system_decode_cp949(static_cast<unsigned char>(lead),
+                                                  static_cast<unsigned char>(trail));
+      if (cp == 0) {
+        EXPECT_EQ(con::enc::to_utf8(code, false), "?")
+            << std::hex << lead << " " << trail;
+        continue;
+      }
+      ++characters;
+      EXPECT_EQ(con::enc::to_utf8(code, false), utf8_of(cp))
+          << std::hex << lead << " " << trail;
+      EXPECT_EQ(con::enc::to_cp949(utf8_of(cp)), code)
+          << std::hex << lead << " " << trail;
+    }
+  }
+  EXPECT_EQ(characters, 17048);
 }
 
 TEST(Encoding, UserDefinedRowsAreNoCharacters) {

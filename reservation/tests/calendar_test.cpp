@@ -73,8 +73,9 @@ TEST(ReservationGetWeekday, KnownFirstDays) {
   EXPECT_EQ(get_weekday(2024, 8), 4);   // Thursday, ends on a Saturday
 }
 
-// The C library's proleptic Gregorian calendar as the oracle.  The
-// Windows C library knows the years 1970 to 3000 only.
+// The C library's proleptic Gregorian calendar as the oracle, or -1 where
+// it cannot answer: the Windows C library knows the years 1970 to 3000
+// only, and a 32-bit time_t holds 1901 to 2038.
 #ifdef _WIN32
 constexpr int kOracleFirst = 1970;
 constexpr int kOracleLast = 3000;
@@ -96,16 +97,23 @@ int libc_weekday(int year, int month) {
   std::time_t when = timegm(&t);
   gmtime_r(&when, &back);
 #endif
+  if (when == static_cast<std::time_t>(-1)) return -1;
   return back.tm_wday;
 }
 
 TEST(ReservationGetWeekday, AgreesWithGregorianCalendar) {
+  int checked = 0;
   for (int y = 1; y <= 100'000'000; y += (y < 2500 ? 1 : 99'991)) {
     if (y < kOracleFirst || y > kOracleLast) continue;
     for (int m = 1; m <= 12; m++) {
-      ASSERT_EQ(get_weekday(y, m), libc_weekday(y, m)) << y << "-" << m;
+      int want = libc_weekday(y, m);
+      if (want < 0) continue;
+      ASSERT_EQ(get_weekday(y, m), want) << y << "-" << m;
+      ++checked;
     }
   }
+  // Every C library answers at least for 1970 to 2037.
+  EXPECT_GE(checked, 12 * (2037 - 1970 + 1));
 }
 
 // Sakamoto's method in 64 bits, for years beyond the library's range.
