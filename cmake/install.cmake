@@ -14,6 +14,8 @@ set(PACKAGE_MAINTAINER
     "Seed 91d6db29 maintainers <maintainers@users.noreply.c-seed-91d6db29.example>"
     CACHE STRING "Maintainer named in the package")
 option(CONSOLE_MAN_PAGES "Generate manual pages with help2man" ON)
+option(CONSOLE_CROSS_RUNS_HERE
+       "The cross-built programs run on this machine (qemu-user through binfmt)" OFF)
 
 # The programs of this build, each with its manual section and Start-menu
 # entry, come from the table (cmake/programs.cmake).
@@ -51,8 +53,8 @@ else()
 endif()
 
 # ---- manual pages ----------------------------------------------------------
-# help2man runs each built program, so a cross build (whose programs cannot
-# run here) has none; neither has a sanitizer build, which is for the tests
+# help2man runs each built program, so a cross build has none unless its
+# programs run here (CONSOLE_CROSS_RUNS_HERE); neither has a sanitizer build, which is for the tests
 # and not for installing: its programs may end with a sanitizer's report (the
 # C library's own leaks) instead of their help.  That holds as well for a
 # sanitizer given in the flags rather than by the project's options.
@@ -63,7 +65,8 @@ set(make_pages OFF)
 if("${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${build_type}} ${CMAKE_EXE_LINKER_FLAGS}"
    MATCHES "-fsanitize=")
   message(STATUS "The flags carry a sanitizer: no manual pages")
-elseif(CONSOLE_MAN_PAGES AND NOT CMAKE_CROSSCOMPILING AND NOT CONSOLE_SANITIZE
+elseif(CONSOLE_MAN_PAGES AND (NOT CMAKE_CROSSCOMPILING OR CONSOLE_CROSS_RUNS_HERE)
+       AND NOT CONSOLE_SANITIZE
        AND NOT CONSOLE_TSAN)
   if(HELP2MAN AND GZIP)
     set(make_pages ON)

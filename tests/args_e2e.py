@@ -43,7 +43,7 @@ class CommandLine(unittest.TestCase):
             # Each platform names what it honours: Windows has no locale
             # variables or terminal descriptions, but an ANSI code page.
             honoured, unknown = ("ANSI 코드 페이지",), ("LANG", "LC_ALL", "TERM")
-            if not termtest.emulated():
+            if not termtest.windows():
                 honoured, unknown = unknown, honoured
             for word in honoured:
                 self.assertIn(word, r.out)

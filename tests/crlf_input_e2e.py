@@ -23,7 +23,7 @@ class CrLf(unittest.TestCase):
                 with open(book, "rb") as f:
                     saved = f.read()
                 # On Windows the book is a text file with CR LF line ends.
-                if termtest.emulated():
+                if termtest.windows():
                     saved = saved.replace(b"\r\n", b"\n")
         return r, saved
 

@@ -65,7 +65,7 @@ def cp949_locale(directory):
     when this machine cannot build one."""
     if not shutil.which("localedef"):
         return None
-    subprocess.run(["localedef", "-i", "ko_KR", "-f", "CP949",
+    subprocess.run(termtest.LOCALEDEF + ["-i", "ko_KR", "-f", "CP949",
                     os.path.join(directory, "ko_KR.CP949")],
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     if not os.path.isdir(os.path.join(directory, "ko_KR.CP949")):

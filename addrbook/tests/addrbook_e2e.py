@@ -51,7 +51,7 @@ class AddrBook(unittest.TestCase):
         file: on Windows every line ends in CR LF."""
         with open(self.book, "rb") as f:
             data = f.read()
-        if termtest.emulated():
+        if termtest.windows():
             self.assertNotRegex(data, rb"(?<!\r)\n", "a line end without CR")
             data = data.replace(b"\r\n", b"\n")
         return data
@@ -125,7 +125,7 @@ class AddrBook(unittest.TestCase):
                 user = []
                 if make is read_only_file and os.geteuid() == 0:
                     # root writes to any file: the run is a plain user's.
-                    if termtest.emulated() or not shutil.which("setpriv"):
+                    if termtest.windows() or not shutil.which("setpriv"):
                         continue
                     os.chmod(self.dir, 0o755)
                     user = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"]
@@ -134,7 +134,7 @@ class AddrBook(unittest.TestCase):
                 self.assertTrue(r.out.endswith(
                     "note [0] : n\nbook.txt 파일을 열 수 없어 저장하지 못했습니다.\n"), r)
                 self.assertIn("book.txt", r.err)
-                if not termtest.emulated():
+                if not termtest.windows():
                     self.assertIn(reason, r.err)
                 self.assertEqual(len(r.err.splitlines()), 1, r)
 
@@ -142,7 +142,7 @@ class AddrBook(unittest.TestCase):
         # A small tmpfs, mounted in a mount namespace of the test's own so
         # nothing outlives it, holds a book with earlier content and a file
         # that fills the rest; the run's blocks cannot all fit.
-        if termtest.emulated():
+        if termtest.windows():
             self.skipTest("wine's server works outside the test's mount namespace")
         if os.geteuid() != 0 or not shutil.which("unshare"):
             self.skipTest("mounting a small file system needs root and unshare")
@@ -286,7 +286,7 @@ class AddrBook(unittest.TestCase):
             self.skipTest("no localedef or ko_KR locale source")
         os.mkdir(locales)
         built = subprocess.run(
-            ["localedef", "-f", "CP949", "-i", "ko_KR",
+            termtest.LOCALEDEF + ["-f", "CP949", "-i", "ko_KR",
              os.path.join(locales, "ko_KR.CP949")],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         if not os.path.isdir(os.path.join(locales, "ko_KR.CP949")):

@@ -9,10 +9,21 @@ Nothing outlives a test: a Tmux removes its directory and ends whatever is
 still running in its terminal when it closes.  Timeouts only catch a
 program that hangs; they leave room for a sanitizer build on two busy cores.
 
-In a cross build the programs run through an emulator: RUN_WITH names it
-(for the Windows build, wine) and EXE_SUFFIX is the programs' suffix
-(".exe").  The same scripts then test the Windows programs, except the
-tests of a POSIX terminal, which are skipped there.
+The build says what it made (CMake passes these):
+TARGET_SYSTEM    the system the programs are for: "Windows" for the MinGW
+                 build, which the same scripts test apart from the tests of a
+                 POSIX terminal, and where a few expectations differ;
+                 "Linux" otherwise, cross-built for another processor too;
+RUN_WITH         the emulator a cross build's programs run through, if any
+                 (wine for Windows; none where the kernel starts another
+                 processor's programs through qemu-user itself, binfmt);
+EXE_SUFFIX       the programs' suffix (".exe");
+TARGET_QEMU      set when the programs are another processor's, run by
+                 qemu-user: a preloaded library is then set for the program
+                 alone (qemu's own loader would refuse it);
+TARGET_BIG_ENDIAN  set for a big-endian processor, whose locale files are
+                 big-endian too;
+FAKETIME_LIB     libfaketime built for the programs' processor.
 """
 import glob
 import json
@@ -32,9 +43,14 @@ import unittest
 BIN_DIR = os.environ.get("BIN_DIR", os.path.join(os.getcwd(), "bin"))
 EXE_SUFFIX = os.environ.get("EXE_SUFFIX", "")
 EMULATOR = os.environ.get("RUN_WITH", "").split()
+WINDOWS = os.environ.get("TARGET_SYSTEM") == "Windows"
+QEMU = bool(os.environ.get("TARGET_QEMU"))
 # How a program that crashed under wine shows: it does not die by a signal,
 # and its status may even be 0.
 EMULATOR_CRASH = "wine: Unhandled"
+# localedef writes the locale files in the byte order of the processor the
+# programs run on.
+LOCALEDEF = ["localedef"] + (["--big-endian"] if os.environ.get("TARGET_BIG_ENDIAN") else [])
 
 UTF8_ENV = {"LANG": "C.UTF-8", "LC_ALL": "C.UTF-8", "TERM": "xterm-256color"}
 
@@ -92,7 +108,13 @@ def command(path, *args):
 
 
 def emulated():
+    """True when the programs run through an emulator (RUN_WITH)."""
     return bool(EMULATOR)
+
+
+def windows():
+    """True for the Windows programs (run under wine)."""
+    return WINDOWS
 
 
 def feed(data):
@@ -113,14 +135,17 @@ def base_env(extra=None):
 
 
 def faketime_lib():
-    """The libfaketime library, or None when it is not installed.  The
-    machine's own comes first: other CPUs' copies (for the emulated
-    builds) may be installed beside it."""
-    own = sysconfig.get_config_var("MULTIARCH") or ""
-    found = sorted(glob.glob("/usr/lib/*/faketime/libfaketime.so.1") +
-                   glob.glob("/usr/lib/faketime/libfaketime.so.1"),
-                   key=lambda path: ("/%s/" % own not in path, path))
-    return found[0] if found else None
+    """The libfaketime library for the programs' processor (for wine's, this
+    machine's own), or None when it is not installed."""
+    lib = os.environ.get("FAKETIME_LIB")
+    if lib:
+        return lib if os.path.exists(lib) else None
+    arch = sysconfig.get_config_var("MULTIARCH") or ""
+    for lib in ("/usr/lib/%s/faketime/libfaketime.so.1" % arch,
+                "/usr/lib/faketime/libfaketime.so.1"):
+        if os.path.exists(lib):
+            return lib
+    return None
 
 
 def faketime_env(speed=None, frozen=None):
@@ -139,8 +164,15 @@ def faketime_env(speed=None, frozen=None):
     # fake clock the leaks are left to the runs on the real one.
     asan = os.environ.get("ASAN_OPTIONS", "")
     asan = (asan + ":" if asan else "") + "verify_asan_link_order=0:detect_leaks=0"
-    return {"LD_PRELOAD": lib, "FAKETIME": frozen or "+0 x%s" % speed,
-            "ASAN_OPTIONS": asan}
+    # The programs pace themselves on the monotonic clock, which libfaketime
+    # leaves alone on some processors (ARM) unless told.
+    env = {"FAKETIME": frozen or "+0 x%s" % speed, "FAKETIME_DONT_FAKE_MONOTONIC": "0",
+           "ASAN_OPTIONS": asan}
+    if QEMU:
+        env["QEMU_SET_ENV"] = "LD_PRELOAD=" + lib
+    else:
+        env["LD_PRELOAD"] = lib
+    return env
 
 
 def faketime_prefix(speed=None, frozen=None):
@@ -174,7 +206,7 @@ def run(name, stdin="", env=None, timeout=HANG, cwd=None, speed=None, frozen=Non
 
 def check_not_crashed(name, result):
     """Fails when the emulator reports that the program crashed."""
-    if EMULATOR and EMULATOR_CRASH in result.err:
+    if WINDOWS and EMULATOR_CRASH in result.err:
         raise AssertionError("%s crashed: %s" % (name, result.err[-3000:]))
 
 
@@ -185,8 +217,8 @@ class Tmux:
         if not shutil.which("tmux"):
             raise unittest.SkipTest("tmux is not installed")
         # The terminal tests read a POSIX terminal's modes and sequences;
-        # under an emulator only the tests written for it run.
-        if EMULATOR and not emulator_ok:
+        # for the Windows programs only the tests written for them run.
+        if WINDOWS and not emulator_ok:
             raise unittest.SkipTest("a POSIX terminal test")
         self.dir = tempfile.mkdtemp(prefix="termtest-")
         self.sock = os.path.join(self.dir, "sock")

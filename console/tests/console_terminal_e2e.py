@@ -129,7 +129,7 @@ class Pipe(unittest.TestCase):
         tmp = tempfile.TemporaryDirectory(prefix="console-locale-")
         self.addCleanup(tmp.cleanup)
         locdir = tmp.name
-        r = subprocess.run(["localedef", "-i", "ko_KR", "-f", "CP949",
+        r = subprocess.run(termtest.LOCALEDEF + ["-i", "ko_KR", "-f", "CP949",
                             os.path.join(locdir, "ko_KR.CP949")],
                            stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         if not os.path.isdir(os.path.join(locdir, "ko_KR.CP949")):

@@ -116,7 +116,7 @@ class Game:
         return screens
 
 
-@unittest.skipUnless(termtest.emulated(), "a test of the Windows build")
+@unittest.skipUnless(termtest.windows(), "a test of the Windows build")
 class PicturesLikeLinux(unittest.TestCase):
     def setUp(self):
         if not LINUX_BIN_DIR:

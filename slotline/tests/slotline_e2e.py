@@ -199,7 +199,7 @@ class DumbTerminal(unittest.TestCase):
     def test_plain_text_with_a_line_end_for_each_clear(self):
         # TERM=dumb: keys are still read one at a time, but the screen gets
         # plain text only; each pass's clear shows as a line end.
-        if termtest.emulated():
+        if termtest.windows():
             self.skipTest("a POSIX terminal test")
         env = termtest.base_env({"TERM": "dumb"})
         pid, fd = pty.fork()
