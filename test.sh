@@ -268,6 +268,70 @@ web() {
   node --test --test-concurrency=2 web/tests/*.test.mjs
 }
 
+# Linux on other processors: Debian's cross compilers, the processors'
+# libraries installed beside this machine's own (multiarch), and qemu-user,
+# through which the kernel runs their programs as its own (binfmt).  Each
+# processor gets a build of its own in build-cross/ARCH and runs its whole
+# suite there: the unit tests, the pipe end-to-end tests of all fifteen
+# programs and the tmux tests.  The builds and test runs go side by side,
+# two at a time (two cores are the budget).  arm64 and armhf, which a
+# Raspberry Pi runs, also make their Debian packages (tests/cross_package.sh).
+# ARCH=TRIPLET pairs; CROSS_ARCHES=arm64 (or several, blank-separated)
+# narrows the run.
+cross_targets=(arm64=aarch64-linux-gnu armhf=arm-linux-gnueabihf)
+cross() {
+  local wanted=${CROSS_ARCHES:-} targets=() t arch triplet packages=() status=0
+  for t in "${cross_targets[@]}"; do
+    [ -z "$wanted" ] || [[ " $wanted " == *" ${t%%=*} "* ]] && targets+=("$t")
+  done
+  for t in "${targets[@]}"; do
+    arch=${t%%=*} triplet=${t#*=}
+    dpkg --print-foreign-architectures | grep -qx "$arch" || $(sudo_cmd) dpkg --add-architecture "$arch"
+    packages+=("g++-$triplet" "libstdc++6:$arch" "libncurses-dev:$arch" "libgtest-dev:$arch"
+              "libfaketime:$arch")
+  done
+  install_missing --no-install-recommends qemu-user qemu-user-binfmt "${packages[@]}"
+  # binfmt: the kernel's table of interpreters, mounted and filled.
+  if [ ! -e /proc/sys/fs/binfmt_misc/register ]; then
+    $(sudo_cmd) mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc
+  fi
+  $(sudo_cmd) update-binfmts --enable >/dev/null 2>&1 || true
+  mkdir -p build-cross
+  for t in "${targets[@]}"; do
+    arch=${t%%=*} triplet=${t#*=}
+    # Two at a time; each log says at its end whether it passed.
+    while (($(jobs -rp | wc -l) >= 2)); do wait -n || true; done
+    cross_one "$arch" "$triplet" >"build-cross/$arch.log" 2>&1 &
+  done
+  wait
+  for t in "${targets[@]}"; do
+    arch=${t%%=*}
+    if grep -q '^cross: passed' "build-cross/$arch.log"; then
+      echo "$arch: passed ($(grep -c 'Test *#' "build-cross/$arch.log") tests)"
+    else
+      tail -n 60 "build-cross/$arch.log"
+      echo "$arch: FAILED (all of it in build-cross/$arch.log)" >&2
+      status=1
+    fi
+  done
+  return "$status"
+}
+
+# cross_one ARCH TRIPLET: one processor's build, tests and, for the boards,
+# its Debian package.
+cross_one() {
+  local arch=$1 triplet=$2 dir=build-cross/$1
+  set -e
+  cmake -S . -B "$dir" -DCMAKE_TOOLCHAIN_FILE=cmake/linux-cross.cmake -DCROSS_TRIPLET="$triplet" \
+    -DCMAKE_BUILD_TYPE=Release -DCONSOLE_CROSS_RUNS_HERE=ON
+  cmake --build "$dir" -j1
+  ctest --test-dir "$dir" --output-on-failure -j2 --timeout 900
+  case $arch in arm64|armhf) tests/cross_package.sh "$dir" "$arch" ;; esac
+  echo "cross: passed"
+}
+
+sudo_cmd() { [ "$(id -u)" = 0 ] || echo sudo; }
+
 # name:function, in the order a full run takes them.
 stages=(
   packages:install_packages
@@ -282,6 +346,7 @@ stages=(
   fuzz:fuzz/run.sh
   windows:windows
   web:web
+  cross:cross
 )
 
 # A full run takes the stages before the first lane one after another

@@ -366,6 +366,10 @@ ENDING = [signal.SIGTERM, signal.SIGINT, signal.SIGHUP, signal.SIGQUIT]
 
 
 class JobControl(unittest.TestCase):
+    def setUp(self):
+        # A stop is seen in the threads' states under /proc.
+        termtest.require("/proc/self/task")
+
     def test_ctrl_z_where_no_shell_does_job_control(self):
         # The game is the pane's own command, as under `ssh -t` or
         # `xterm -e`: no shell could continue it, so the kernel drops the

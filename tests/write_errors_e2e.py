@@ -23,6 +23,9 @@ def run_into(name, stdin, stdout, cwd):
 
 
 class WriteErrors(unittest.TestCase):
+    def setUp(self):
+        termtest.require("/dev/full")
+
     def test_a_full_disk_is_told_and_fails(self):
         for name, stdin in CASES:
             with self.subTest(program=name), tempfile.TemporaryDirectory() as cwd, \

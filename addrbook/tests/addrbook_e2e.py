@@ -125,8 +125,9 @@ class AddrBook(unittest.TestCase):
                 user = []
                 if make is read_only_file and os.geteuid() == 0:
                     # root writes to any file: the run is a plain user's.
-                    if termtest.windows() or not shutil.which("setpriv"):
+                    if termtest.windows():
                         continue
+                    termtest.require("setpriv")
                     os.chmod(self.dir, 0o755)
                     user = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"]
                 r = self.run_book_as(user, "1\nA\n01011112222\na@b.c\nn\n")
@@ -144,8 +145,9 @@ class AddrBook(unittest.TestCase):
         # that fills the rest; the run's blocks cannot all fit.
         if termtest.windows():
             self.skipTest("wine's server works outside the test's mount namespace")
-        if os.geteuid() != 0 or not shutil.which("unshare"):
-            self.skipTest("mounting a small file system needs root and unshare")
+        if os.geteuid() != 0:
+            self.skipTest("mounting a small file system needs root")
+        termtest.require("unshare")
         count = 100
         earlier = "earlier line\n"
         entries = [("N%d" % i, "010%08d" % i, "e%d@x.kr" % i, "note %d" % i)

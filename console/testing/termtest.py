@@ -117,6 +117,16 @@ def windows():
     return WINDOWS
 
 
+def require(*needs):
+    """Skips the test, naming what is missing, unless this system has every
+    one of NEEDS: a path (/proc, /dev/full) or a program (localedef,
+    setpriv, unshare).  The tests that lean on Linux name what they use."""
+    for need in needs:
+        found = os.path.exists(need) if need.startswith("/") else shutil.which(need)
+        if not found:
+            raise unittest.SkipTest("needs %s, which this system lacks" % need)
+
+
 def feed(data):
     """Scripted input as the tests send it: with FEED_CRLF set, every line
     ends in CR LF, as typed on Windows, and must be read as before."""

@@ -96,6 +96,7 @@ class Terminal(unittest.TestCase):
         return termtest.Tmux(termtest.program("slotline"), cwd=cwd.name)
 
     def cpu_seconds(self, t):
+        termtest.require("/proc/self/stat")
         with open(t.pidfile) as f:
             pid = int(f.read())
         with open("/proc/%d/stat" % pid) as f:
