@@ -203,7 +203,10 @@ lint() {
   cmake -S . -B build-lint -DCMAKE_CXX_COMPILER=g++ -DCONSOLE_CONVERT_LITERALS=OFF \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
-  local run=(run-clang-tidy -quiet -j"$jobs" -p build-lint -extra-arg=-fexec-charset=UTF-8 "^$PWD/")
+  # Every file of the tree; the generated ones (the CP949 tables, in the
+  # build folder) are not ours to lint.
+  local run=(run-clang-tidy -quiet -j"$jobs" -p build-lint -extra-arg=-fexec-charset=UTF-8
+             "^$PWD/(?!build)")
   if ((${#lint_files[@]})); then
     run=(xargs -0 -n1 -P"$jobs" clang-tidy --quiet -p build-lint --extra-arg=-fexec-charset=UTF-8)
   fi
