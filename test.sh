@@ -328,7 +328,15 @@ cross_one() {
   cmake -S . -B "$dir" -DCMAKE_TOOLCHAIN_FILE=cmake/linux-cross.cmake -DCROSS_TRIPLET="$triplet" \
     -DCMAKE_BUILD_TYPE=Release -DCONSOLE_CROSS_RUNS_HERE=ON
   cmake --build "$dir" -j1
-  ctest --test-dir "$dir" --output-on-failure -j2 --timeout 900
+  # Tests under qemu mostly wait (on the emulator starting, on paced
+  # programs): four at a time keep two cores busy.  Where libfaketime
+  # cannot reach the programs' 64-bit clock (armhf, Debian 12), the two
+  # sweeps over every program would wait out the paced ones on the real
+  # clock for minutes; arm64 runs them on a fake clock.
+  local skip=()
+  grep -q 'FAKETIME_LIB=none' "$dir/tests/CTestTestfile.cmake" &&
+    skip=(-E '^(junk_input|terminal_safety)_e2e$')
+  ctest --test-dir "$dir" --output-on-failure -j4 --timeout 900 "${skip[@]}"
   case $arch in arm64|armhf) tests/cross_package.sh "$dir" "$arch" ;; esac
   echo "cross: passed"
 }

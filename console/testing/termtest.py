@@ -23,7 +23,9 @@ TARGET_QEMU      set when the programs are another processor's, run by
                  alone (qemu's own loader would refuse it);
 TARGET_BIG_ENDIAN  set for a big-endian processor, whose locale files are
                  big-endian too;
-FAKETIME_LIB     libfaketime built for the programs' processor.
+FAKETIME_LIB     libfaketime built for the programs' processor, or "none:
+                 REASON" where it cannot fake their clock (64-bit time on a
+                 32-bit processor, with a libfaketime older than that).
 """
 import glob
 import json
@@ -149,6 +151,8 @@ def faketime_lib():
     machine's own), or None when it is not installed."""
     lib = os.environ.get("FAKETIME_LIB")
     if lib:
+        # "none: REASON" when the build knows the library cannot reach the
+        # programs' clock.
         return lib if os.path.exists(lib) else None
     arch = sysconfig.get_config_var("MULTIARCH") or ""
     for lib in ("/usr/lib/%s/faketime/libfaketime.so.1" % arch,
