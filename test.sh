@@ -271,28 +271,42 @@ web() {
   node --test --test-concurrency=2 web/tests/*.test.mjs
 }
 
-# Linux on other processors: Debian's cross compilers, the processors'
-# libraries installed beside this machine's own (multiarch), and qemu-user,
+# Linux on other processors: Debian's cross compilers, and qemu-user,
 # through which the kernel runs their programs as its own (binfmt).  Each
-# processor gets a build of its own in build-cross/ARCH and runs its whole
-# suite there: the unit tests, the pipe end-to-end tests of all fifteen
-# programs and the tmux tests.  The builds and test runs go side by side,
-# two at a time (two cores are the budget).  arm64 and armhf, which a
-# Raspberry Pi runs, also make their Debian packages (tests/cross_package.sh).
-# ARCH=TRIPLET pairs; CROSS_ARCHES=arm64 (or several, blank-separated)
+# processor gets a build of its own in build-cross/ARCH, with its libraries
+# from Debian:
+#   arm64, armhf (a Raspberry Pi runs either): installed beside this
+#     machine's own (multiarch); they also make their Debian packages, with
+#     the dependencies of those libraries (tests/cross_package.sh);
+#   s390x (big-endian): unpacked into build-cross/s390x-libs, because
+#     multiarch needs the very same C library version as this machine's,
+#     which Debian's s390x packages do not always have; its programs run
+#     with the cross compiler's own C library (cmake/linux-cross.cmake).
+# Each runs its unit tests, the pipe end-to-end tests of all fifteen
+# programs and the tmux tests (see cross_one for what armhf leaves out).
+# The builds go side by side, two at a time.  CROSS_ARCHES="arm64 s390x"
 # narrows the run.
-cross_targets=(arm64=aarch64-linux-gnu armhf=arm-linux-gnueabihf)
+cross_targets=(arm64:aarch64-linux-gnu:multiarch armhf:arm-linux-gnueabihf:multiarch
+               s390x:s390x-linux-gnu:unpacked)
 cross() {
-  local wanted=${CROSS_ARCHES:-} targets=() t arch triplet packages=() status=0
+  local wanted=${CROSS_ARCHES:-} targets=() t arch triplet how packages=() status=0
   for t in "${cross_targets[@]}"; do
-    [ -z "$wanted" ] || [[ " $wanted " == *" ${t%%=*} "* ]] && targets+=("$t")
+    [ -z "$wanted" ] || [[ " $wanted " == *" ${t%%:*} "* ]] && targets+=("$t")
   done
   for t in "${targets[@]}"; do
-    arch=${t%%=*} triplet=${t#*=}
-    dpkg --print-foreign-architectures | grep -qx "$arch" || $(sudo_cmd) dpkg --add-architecture "$arch"
-    packages+=("g++-$triplet" "libstdc++6:$arch" "libncurses-dev:$arch" "libgtest-dev:$arch"
-              "libfaketime:$arch")
+    IFS=: read -r arch triplet how <<<"$t"
+    if ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
+      # dpkg's database is shared with the other stages' installs.
+      (flock 9; $(sudo_cmd) dpkg --add-architecture "$arch"; touch "$work/apt-update") \
+        9>"$work/apt.lock"
+    fi
+    packages+=("g++-$triplet")
+    [ "$how" = multiarch ] && packages+=("libstdc++6:$arch" "libncurses-dev:$arch"
+                                         "libgtest-dev:$arch" "libfaketime:$arch")
   done
+  if [ -e "$work/apt-update" ]; then
+    (flock 9; $(sudo_cmd) apt-get update -qq) 9>"$work/apt.lock"
+  fi
   install_missing --no-install-recommends qemu-user qemu-user-binfmt "${packages[@]}"
   # binfmt: the kernel's table of interpreters, mounted and filled.
   if [ ! -e /proc/sys/fs/binfmt_misc/register ]; then
@@ -301,14 +315,18 @@ cross() {
   $(sudo_cmd) update-binfmts --enable >/dev/null 2>&1 || true
   mkdir -p build-cross
   for t in "${targets[@]}"; do
-    arch=${t%%=*} triplet=${t#*=}
+    IFS=: read -r arch triplet how <<<"$t"
+    [ "$how" = unpacked ] && unpack_libs "$arch"
+  done
+  for t in "${targets[@]}"; do
+    IFS=: read -r arch triplet how <<<"$t"
     # Two at a time; each log says at its end whether it passed.
     while (($(jobs -rp | wc -l) >= 2)); do wait -n || true; done
-    cross_one "$arch" "$triplet" >"build-cross/$arch.log" 2>&1 &
+    cross_one "$arch" "$triplet" "$how" >"build-cross/$arch.log" 2>&1 &
   done
   wait
   for t in "${targets[@]}"; do
-    arch=${t%%=*}
+    arch=${t%%:*}
     if grep -q '^cross: passed' "build-cross/$arch.log"; then
       echo "$arch: passed ($(grep -c 'Test *#' "build-cross/$arch.log") tests)"
     else
@@ -320,24 +338,43 @@ cross() {
   return "$status"
 }
 
-# cross_one ARCH TRIPLET: one processor's build, tests and, for the boards,
-# its Debian package.
+# unpack_libs ARCH: the processor's library packages, downloaded by apt and
+# unpacked into build-cross/ARCH-libs (once), their absolute links pointing
+# into that folder.
+unpack_libs() {
+  local arch=$1 root=$PWD/build-cross/$1-libs debs=$PWD/build-cross/$1-debs link target
+  [ -e "$root/.unpacked" ] && return 0
+  rm -rf "$root" "$debs" && mkdir -p "$root" "$debs"
+  (cd "$debs" && apt-get download -qq "libtinfo6:$arch" "libncurses-dev:$arch" \
+     "libgtest-dev:$arch" "libfaketime:$arch")
+  for deb in "$debs"/*.deb; do dpkg -x "$deb" "$root"; done
+  find "$root" -type l | while read -r link; do
+    target=$(readlink "$link")
+    [[ $target == /* ]] && ln -sfn "$root$target" "$link"
+  done
+  touch "$root/.unpacked"
+}
+
+# cross_one ARCH TRIPLET HOW: one processor's build, tests and, for the
+# boards, its Debian package.
 cross_one() {
-  local arch=$1 triplet=$2 dir=build-cross/$1
+  local arch=$1 triplet=$2 how=$3 dir=build-cross/$1 libs=()
   set -e
+  [ "$how" = unpacked ] && libs=(-DCROSS_LIBS="$PWD/build-cross/$arch-libs")
   cmake -S . -B "$dir" -DCMAKE_TOOLCHAIN_FILE=cmake/linux-cross.cmake -DCROSS_TRIPLET="$triplet" \
-    -DCMAKE_BUILD_TYPE=Release -DCONSOLE_CROSS_RUNS_HERE=ON
+    "${libs[@]}" -DCMAKE_BUILD_TYPE=Release -DCONSOLE_CROSS_RUNS_HERE=ON
   cmake --build "$dir" -j1
   # Tests under qemu mostly wait (on the emulator starting, on paced
   # programs): four at a time keep two cores busy.  Where libfaketime
-  # cannot reach the programs' 64-bit clock (armhf, Debian 12), the two
-  # sweeps over every program would wait out the paced ones on the real
-  # clock for minutes; arm64 runs them on a fake clock.
+  # cannot reach the programs' 64-bit clock (armhf: Debian 12's is older
+  # than 64-bit time on 32-bit processors), the two sweeps over every
+  # program would wait out the paced ones on the real clock for minutes:
+  # arm64 and s390x run them on a fake clock.
   local skip=()
   grep -q 'FAKETIME_LIB=none' "$dir/tests/CTestTestfile.cmake" &&
     skip=(-E '^(junk_input|terminal_safety)_e2e$')
   ctest --test-dir "$dir" --output-on-failure -j4 --timeout 900 "${skip[@]}"
-  case $arch in arm64|armhf) tests/cross_package.sh "$dir" "$arch" ;; esac
+  [ "$how" = unpacked ] || tests/cross_package.sh "$dir" "$arch"
   echo "cross: passed"
 }
 

@@ -30,3 +30,24 @@ foreach(pair ${deb_arches})
     list(GET pair 1 CPACK_DEBIAN_PACKAGE_ARCHITECTURE)
   endif()
 endforeach()
+
+# CROSS_LIBS: a folder holding the target's library packages unpacked
+# (dpkg -x), for a processor whose packages cannot be installed beside
+# this machine's own (multiarch needs the very same C library version on
+# both).  The build finds the libraries and headers there, and the
+# programs run with the C library of the cross compiler's own packages
+# (/usr/TRIPLET/lib) and those libraries: their loader and search path
+# name those folders, so qemu-user runs them as they are.  For testing
+# only: such programs are for this machine alone.
+set(CROSS_LIBS "" CACHE PATH "Unpacked library packages of the target (dpkg -x)")
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES CROSS_LIBS)
+if(CROSS_LIBS)
+  list(APPEND CMAKE_FIND_ROOT_PATH ${CROSS_LIBS})
+  set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+  file(GLOB loader /usr/${CROSS_TRIPLET}/lib/ld-linux*.so.* /usr/${CROSS_TRIPLET}/lib/ld64.so.*)
+  list(GET loader 0 loader)
+  # DT_RPATH (not RUNPATH): it also serves the libraries' own needs
+  # (libstdc++ needs libgcc_s).
+  set(CMAKE_EXE_LINKER_FLAGS_INIT
+      "-Wl,--dynamic-linker=${loader} -Wl,--disable-new-dtags -Wl,-rpath,/usr/${CROSS_TRIPLET}/lib:${CROSS_LIBS}/lib/${CROSS_TRIPLET}:${CROSS_LIBS}/usr/lib/${CROSS_TRIPLET}")
+endif()
