@@ -5,6 +5,7 @@ import re
 import select
 import signal
 import tempfile
+import termios
 import time
 import unittest
 
@@ -179,6 +180,24 @@ class Terminal(unittest.TestCase):
             self.wait_board(t, 0, unlike=first)
             t.type("q")
             self.assertEqual(t.wait_exit(), 0)
+            self.assert_terminal_restored(t)
+
+    def test_raw_keys_leave_signals_on_and_extensions_off(self):
+        # While the game reads single keys, Ctrl-C must still interrupt
+        # (ISIG), and the terminal's extended keys must be off (IEXTEN): on
+        # macOS and the BSDs Ctrl-O would swallow the board and Ctrl-T print
+        # a status line over it.
+        with self.start() as t:
+            t.wait_for(PROMPT.rstrip())
+            t.type("4")
+            t.send("Enter")
+            self.wait_board(t, 0)
+            lflag = t.tty_modes()[3]
+            self.assertFalse(lflag & termios.ICANON)
+            self.assertFalse(lflag & termios.IEXTEN)
+            self.assertTrue(lflag & termios.ISIG)
+            t.send("C-c")
+            self.assertEqual(t.wait_exit(), 128 + signal.SIGINT)
             self.assert_terminal_restored(t)
 
     def test_signals_restore_the_terminal(self):
