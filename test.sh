@@ -301,8 +301,9 @@ cross() {
         9>"$work/apt.lock"
     fi
     packages+=("g++-$triplet")
-    [ "$how" = multiarch ] && packages+=("libstdc++6:$arch" "libncurses-dev:$arch"
-                                         "libgtest-dev:$arch" "libfaketime:$arch")
+    if [ "$how" = multiarch ]; then
+      packages+=("libstdc++6:$arch" "libncurses-dev:$arch" "libgtest-dev:$arch" "libfaketime:$arch")
+    fi
   done
   if [ -e "$work/apt-update" ]; then
     (flock 9; $(sudo_cmd) apt-get update -qq) 9>"$work/apt.lock"
@@ -316,7 +317,7 @@ cross() {
   mkdir -p build-cross
   for t in "${targets[@]}"; do
     IFS=: read -r arch triplet how <<<"$t"
-    [ "$how" = unpacked ] && unpack_libs "$arch"
+    if [ "$how" = unpacked ]; then unpack_libs "$arch"; fi
   done
   for t in "${targets[@]}"; do
     IFS=: read -r arch triplet how <<<"$t"
@@ -345,12 +346,12 @@ unpack_libs() {
   local arch=$1 root=$PWD/build-cross/$1-libs debs=$PWD/build-cross/$1-debs link target
   [ -e "$root/.unpacked" ] && return 0
   rm -rf "$root" "$debs" && mkdir -p "$root" "$debs"
-  (cd "$debs" && apt-get download -qq "libtinfo6:$arch" "libncurses-dev:$arch" \
+  (cd "$debs" && apt-get download -qq -o APT::Sandbox::User=root "libtinfo6:$arch" "libncurses-dev:$arch" \
      "libgtest-dev:$arch" "libfaketime:$arch")
   for deb in "$debs"/*.deb; do dpkg -x "$deb" "$root"; done
   find "$root" -type l | while read -r link; do
     target=$(readlink "$link")
-    [[ $target == /* ]] && ln -sfn "$root$target" "$link"
+    if [[ $target == /* ]]; then ln -sfn "$root$target" "$link"; fi
   done
   touch "$root/.unpacked"
 }
@@ -360,7 +361,7 @@ unpack_libs() {
 cross_one() {
   local arch=$1 triplet=$2 how=$3 dir=build-cross/$1 libs=()
   set -e
-  [ "$how" = unpacked ] && libs=(-DCROSS_LIBS="$PWD/build-cross/$arch-libs")
+  if [ "$how" = unpacked ]; then libs=(-DCROSS_LIBS="$PWD/build-cross/$arch-libs"); fi
   cmake -S . -B "$dir" -DCMAKE_TOOLCHAIN_FILE=cmake/linux-cross.cmake -DCROSS_TRIPLET="$triplet" \
     "${libs[@]}" -DCMAKE_BUILD_TYPE=Release -DCONSOLE_CROSS_RUNS_HERE=ON
   cmake --build "$dir" -j1
@@ -371,8 +372,9 @@ cross_one() {
   # program would wait out the paced ones on the real clock for minutes:
   # arm64 and s390x run them on a fake clock.
   local skip=()
-  grep -q 'FAKETIME_LIB=none' "$dir/tests/CTestTestfile.cmake" &&
+  if grep -q 'FAKETIME_LIB=none' "$dir/tests/CTestTestfile.cmake"; then
     skip=(-E '^(junk_input|terminal_safety)_e2e$')
+  fi
   ctest --test-dir "$dir" --output-on-failure -j4 --timeout 900 "${skip[@]}"
   [ "$how" = unpacked ] || tests/cross_package.sh "$dir" "$arch"
   echo "cross: passed"
