@@ -284,7 +284,7 @@ web() {
 #     with the cross compiler's own C library (cmake/linux-cross.cmake).
 # Each runs its unit tests, the pipe end-to-end tests of all fifteen
 # programs and the tmux tests (see cross_one for what armhf leaves out).
-# The builds go side by side, two at a time.  CROSS_ARCHES="arm64 s390x"
+# The builds go side by side, two at a time, each with every core.  CROSS_ARCHES="arm64 s390x"
 # narrows the run.
 cross_targets=(arm64:aarch64-linux-gnu:multiarch armhf:arm-linux-gnueabihf:multiarch
                s390x:s390x-linux-gnu:unpacked)
@@ -364,7 +364,7 @@ cross_one() {
   if [ "$how" = unpacked ]; then libs=(-DCROSS_LIBS="$PWD/build-cross/$arch-libs"); fi
   cmake -S . -B "$dir" -DCMAKE_TOOLCHAIN_FILE=cmake/linux-cross.cmake -DCROSS_TRIPLET="$triplet" \
     "${libs[@]}" -DCMAKE_BUILD_TYPE=Release -DCONSOLE_CROSS_RUNS_HERE=ON
-  cmake --build "$dir" -j1
+  cmake --build "$dir" -j"$jobs"
   # Tests under qemu mostly wait (on the emulator starting, on paced
   # programs): four at a time keep two cores busy.  Where libfaketime
   # cannot reach the programs' 64-bit clock (armhf: Debian 12's is older
