@@ -368,12 +368,13 @@ cross_one() {
   # Tests under qemu mostly wait (on the emulator starting, on paced
   # programs): four at a time keep two cores busy.  Where libfaketime
   # cannot reach the programs' 64-bit clock (armhf: Debian 12's is older
-  # than 64-bit time on 32-bit processors), the two sweeps over every
-  # program would wait out the paced ones on the real clock for minutes:
-  # arm64 and s390x run them on a fake clock.
+  # than 64-bit time on 32-bit processors), the cow game's tests and the
+  # two sweeps over every program would wait out its story, paced in whole
+  # seconds, on the real clock for many minutes: arm64 and s390x run them
+  # on a fake clock.
   local skip=()
   if grep -q 'FAKETIME_LIB=none' "$dir/tests/CTestTestfile.cmake"; then
-    skip=(-E '^(junk_input|terminal_safety)_e2e$')
+    skip=(-E '^(cowfriend|junk_input|terminal_safety)_e2e$')
   fi
   ctest --test-dir "$dir" --output-on-failure -j4 --timeout 900 "${skip[@]}"
   [ "$how" = unpacked ] || tests/cross_package.sh "$dir" "$arch"

@@ -76,6 +76,8 @@ class Terminal(unittest.TestCase):
     def test_first_screens_and_typing_during_a_wait(self):
         # The clock runs at a quarter of its speed, so the keys surely
         # arrive while the first screen waits, even on a busy machine.
+        if not FAST:
+            self.skipTest("needs libfaketime to slow the clock down")
         command = termtest.faketime_prefix(0.25) + [termtest.program("cowfriend")]
         with termtest.Tmux(command, cols=100, rows=32) as t:
             screen = t.wait_for("지금부터 게임을 시작하지")
