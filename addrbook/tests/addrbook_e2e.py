@@ -118,7 +118,7 @@ class AddrBook(unittest.TestCase):
 
         for make in (directory, read_only_file, symlink_loop, fifo_nobody_reads, device):
             with self.subTest(make.__name__):
-                if termtest.emulated() and make in (fifo_nobody_reads, device):
+                if termtest.windows() and make in (fifo_nobody_reads, device):
                     continue  # POSIX files, which a Windows program never meets
                 self.reset_dir()
                 reason = make()

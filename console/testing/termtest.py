@@ -182,11 +182,15 @@ def faketime_env(speed=None, frozen=None):
     # leaves alone on some processors (ARM) unless told.
     env = {"FAKETIME": frozen or "+0 x%s" % speed, "FAKETIME_DONT_FAKE_MONOTONIC": "0",
            "ASAN_OPTIONS": asan}
-    if QEMU:
-        env["QEMU_SET_ENV"] = "LD_PRELOAD=" + lib
-    else:
-        env["LD_PRELOAD"] = lib
+    env.update(preload_env(lib))
     return env
+
+
+def preload_env(lib):
+    """The variable that preloads LIB into the program: under qemu-user set
+    for the program alone (qemu's own loader, this machine's, would refuse
+    another processor's library)."""
+    return {"QEMU_SET_ENV": "LD_PRELOAD=" + lib} if QEMU else {"LD_PRELOAD": lib}
 
 
 def faketime_prefix(speed=None, frozen=None):

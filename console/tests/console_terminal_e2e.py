@@ -87,15 +87,15 @@ class Pacing(unittest.TestCase):
         # steps back an hour between two waits, that deadline lies an hour
         # ahead: the next 50 ms wait must still take about 50 ms.
         lib = termtest.faketime_lib()
-        if not lib or termtest.emulated():
+        if not lib or termtest.windows():
             self.skipTest("needs libfaketime and the POSIX build")
         tmp = tempfile.TemporaryDirectory(prefix="console-clock-")
         self.addCleanup(tmp.cleanup)
         offset = os.path.join(tmp.name, "offset")
         with open(offset, "w") as f:
             f.write("+0\n")
-        env = termtest.base_env({"LD_PRELOAD": lib, "FAKETIME_TIMESTAMP_FILE": offset,
-                                 "FAKETIME_NO_CACHE": "1"})
+        env = termtest.base_env(dict(termtest.preload_env(lib), FAKETIME_TIMESTAMP_FILE=offset,
+                                     FAKETIME_NO_CACHE="1", FAKETIME_DONT_FAKE_MONOTONIC="0"))
         p = subprocess.Popen([DEMO, "pace"], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                              env=env, bufsize=0)
         self.addCleanup(p.kill)
