@@ -458,7 +458,8 @@ function show(data) {
     --writesInFlight;
     if (firstOutputAt === null) {
       firstOutputAt = performance.now();
-      keepSiteOffline();
+      // A few seconds on: what the first screens need comes first.
+      setTimeout(keepSiteOffline, 3000);
     }
   };
   if (term) {
