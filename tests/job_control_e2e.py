@@ -367,6 +367,10 @@ ENDING = [signal.SIGTERM, signal.SIGINT, signal.SIGHUP, signal.SIGQUIT]
 
 class JobControl(unittest.TestCase):
     def setUp(self):
+        # Stops, continues and a terminal's modes are POSIX job control;
+        # the Windows console has none of them.
+        if termtest.windows():
+            self.skipTest("POSIX job control")
         # A stop is seen in the threads' states under /proc.
         termtest.require("/proc/self/task")
 
