@@ -10,7 +10,7 @@
 import assert from 'node:assert/strict';
 import {describe, test} from 'node:test';
 
-import {answer, answerKey, assertRowsInOrder, exitStatus, openProgram, saveScreenshot, screen,
+import {answer, assertRowsInOrder, exitStatus, openProgram, saveScreenshot, screen, typeSession,
         siteInBrowser, waitForText} from './harness.mjs';
 import {sessions} from './sessions.mjs';
 
@@ -25,13 +25,7 @@ async function play(site, session, shot) {
   try {
     await page.waitForFunction(() => window.play.waitingForInput(), {timeout: 30000});
     assert.equal(await page.evaluate(() => crossOriginIsolated), true);
-    for (const step of session.typed) {
-      if (typeof step === 'string') {
-        await answer(page, step);
-      } else {
-        await answerKey(page, step.key);
-      }
-    }
+    await typeSession(page, session);
     if (session.status !== null) assert.equal(await exitStatus(page), session.status);
     const shown = await screen(page);
     if (shot) await saveScreenshot(page, shot);

@@ -178,6 +178,18 @@ export async function answerKey(page, key) {
   await page.keyboard.press(key);
 }
 
+// Types a session's steps (sessions.mjs): a string is a line answered at
+// the prompt, {key} one key.
+export async function typeSession(page, session) {
+  for (const step of session.typed) {
+    if (typeof step === 'string') {
+      await answer(page, step);
+    } else {
+      await answerKey(page, step.key);
+    }
+  }
+}
+
 // The program's exit status, once it has ended.
 export async function exitStatus(page, timeout = 20000) {
   await page.waitForFunction(() => window.play.exitStatus !== null, {timeout});

@@ -6,8 +6,8 @@
 import assert from 'node:assert/strict';
 import {describe, test} from 'node:test';
 
-import {answer, answerKey, assertRowsInOrder, exitStatus, launch, openProgram, saveScreenshot,
-        screen, siteInBrowser, waitForText} from './harness.mjs';
+import {answer, assertRowsInOrder, exitStatus, launch, openProgram, saveScreenshot, screen,
+        siteInBrowser, typeSession, waitForText} from './harness.mjs';
 import {sessions} from './sessions.mjs';
 
 describe('every program in the browser', () => {
@@ -17,13 +17,7 @@ describe('every program in the browser', () => {
     test(session.name, async () => {
       const page = await openProgram(site.browser, site.url, session.name);
       try {
-        for (const step of session.typed) {
-          if (typeof step === 'string') {
-            await answer(page, step);
-          } else {
-            await answerKey(page, step.key);
-          }
-        }
+        await typeSession(page, session);
         if (session.status !== null) assert.equal(await exitStatus(page), session.status);
         const shown = await screen(page);
         await saveScreenshot(page, session.name);
