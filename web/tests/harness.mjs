@@ -143,8 +143,20 @@ export async function openProgram(browser, url, name, query = '', viewport = DES
   const page = await browser.newPage();
   await page.setViewport(viewport);
   await page.goto(`${url}play.html?p=${name}${query}`);
-  await page.waitForFunction(() => window.play && window.play.term);
-  return page;
+  // On a static host the first visit loads the page once more through the
+  // service worker; Firefox's driver ends a wait whose page went away, so
+  // the wait starts again on the new page.
+  const end = Date.now() + 30000;
+  for (;;) {
+    try {
+      await page.waitForFunction(() => window.play && window.play.term,
+                                 {timeout: Math.max(1, end - Date.now())});
+      return page;
+    } catch (error) {
+      if (Date.now() >= end) throw error;
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+  }
 }
 
 // Types into the terminal as a person would: key by key through xterm.js.
